@@ -1,0 +1,40 @@
+#include "engine/core/Clock.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+long long systemEpochMillis() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+RealClock::RealClock() : start_(std::chrono::steady_clock::now()) {}
+
+double RealClock::now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+long long RealClock::epochMillis() {
+    return systemEpochMillis();
+}
+
+long long ManualClock::epochMillis() {
+    return startEpochMillis_ + static_cast<long long>(std::llround(seconds_ * 1000.0));
+}
+
+VirtualClock::VirtualClock(double frameSeconds)
+    : frameSeconds_(frameSeconds), startEpochMillis_(systemEpochMillis()) {}
+
+double VirtualClock::now() {
+    ++frames_;
+    return static_cast<double>(frames_) * frameSeconds_;
+}
+
+long long VirtualClock::epochMillis() {
+    double seconds = static_cast<double>(frames_ < 0 ? 0 : frames_) * frameSeconds_;
+    return startEpochMillis_ + static_cast<long long>(std::llround(seconds * 1000.0));
+}
+
+}  // namespace engine

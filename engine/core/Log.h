@@ -1,0 +1,33 @@
+#pragma once
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Plain-text log: one line per call, no levels. Lines go to stderr and, once a file is opened,
+// to the log file; tests can capture them.
+class Log {
+  public:
+    using Capture = std::function<void(std::string_view line)>;
+
+    static void write(std::string_view line);
+    static void openFile(const std::string& path);
+    static void closeFile();
+    static void setStderr(bool enabled);
+    // Installs a capture that sees every line; returns the previous one.
+    static Capture setCapture(Capture capture);
+};
+
+inline void log(std::string_view line) {
+    Log::write(line);
+}
+
+template <typename... Args>
+void logf(fmt::format_string<Args...> format, Args&&... args) {
+    Log::write(fmt::format(format, std::forward<Args>(args)...));
+}
+
+}  // namespace engine
