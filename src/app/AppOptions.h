@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quarzo {
+
+// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;     // empty: the platform default
+    std::string assetsDir;   // empty: the built-in assets folder
+    long long frames = -1;   // run this many frames, then exit; < 0: until the game quits
+    std::string scene;       // start here instead of the boot scene
+    std::string screenshot;  // write the last frame as PNG
+    std::string server;      // game server base URL (overrides the settings file)
+    std::optional<std::uint32_t> seed;
+    int throws = 0;        // bot throws at the resting hoop, one JSON line each
+    std::string autoplay;  // "time" or "endless": the bot plays a whole game
+    int revives = 0;
+    bool doubleReward = false;
+};
+
+// The scene a run starts in unless --scene names another.
+inline constexpr const char* kBootScene = "Boot";
+
+}  // namespace quarzo

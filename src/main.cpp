@@ -1,0 +1,25 @@
+#include <CLI/CLI.hpp>
+
+#include "app/App.h"
+#include "app/AppOptions.h"
+
+int main(int argc, char** argv) {
+    quarzo::AppOptions options;
+    CLI::App cli{"Quarzo: a 3D basketball shooting game"};
+    cli.set_version_flag("--version", std::string("quarzo ") + QUARZO_VERSION);
+    cli.add_flag("--headless", options.headless, "Run without a window, on the virtual clock");
+    cli.add_option("--data-dir", options.dataDir, "Data directory (database, settings, logs)");
+    cli.add_option("--assets", options.assetsDir, "Assets folder");
+    cli.add_option("--frames", options.frames, "Run this many frames, then exit");
+    cli.add_option("--scene", options.scene, "Start in this scene instead of the boot scene");
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file");
+    cli.add_option("--server", options.server, "Game server base URL (https, or http on loopback)");
+    cli.add_option("--seed", options.seed, "Seed of the random generator");
+    cli.add_option("--throws", options.throws, "Let the bot throw N balls at the resting hoop");
+    cli.add_option("--autoplay", options.autoplay, "Let the bot play a whole game")
+        ->check(CLI::IsMember({"time", "endless"}));
+    cli.add_option("--revives", options.revives, "Autoplay: revives to take through rewarded ads");
+    cli.add_flag("--double", options.doubleReward, "Autoplay: take the double reward");
+    CLI11_PARSE(cli, argc, argv);
+    return quarzo::runApp(options);
+}
