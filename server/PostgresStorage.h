@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ConnectionPool.h"
+#include "Storage.h"
+
+namespace quarzo {
+
+class PostgresConnection;
+
+// The backend for when one machine is outgrown: PostgreSQL through libpqxx, one pooled
+// connection per server thread, every statement prepared once per connection.
+class PostgresStorage : public Storage {
+  public:
+    PostgresStorage(const std::string& url, int connections);
+    ~PostgresStorage() override;
+
+    PlayerIdentity createPlayer(const LoginInfo& login, std::int64_t deviceId) override;
+    std::optional<PlayerRecord> findPlayer(std::int64_t uid) override;
+    void recordLogin(std::int64_t uid, const LoginInfo& login) override;
+    bool saveSnapshot(std::int64_t uid, const ProfileSnapshot& snapshot) override;
+    StoredRow storeGame(const GameReport& game) override;
+    StoredRow storeBooking(const BookingReport& booking) override;
+    std::vector<RankEntry> queryRank(std::int64_t level, std::int64_t endedSince,
+                                     int limit) override;
+    RowCounts counts() override;
+
+  private:
+    template <class Operation>
+    auto run(Operation&& operation);
+
+    std::unique_ptr<ConnectionPool<PostgresConnection>> _pool;
+};
+
+}  // namespace quarzo

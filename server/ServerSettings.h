@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quarzo {
+
+// Optional keys of the login reply; an unset value is left out of the reply.
+struct LoginSettings {
+    std::string latestVersion;         // "lver"
+    std::optional<int> forceUpdate;    // "fu"
+    std::optional<int> showRank;       // "showrank"
+    std::optional<int> pushLuckyShot;  // "pushls"
+    std::optional<int> pushPyramid;    // "pushprmd"
+};
+
+struct ServiceSettings {
+    LoginSettings login;
+    // How long a leaderboard reply is reused; a new unflagged game of its level ends it early.
+    int rankCacheMilliseconds = 1000;
+    // The server clock in Unix seconds (UTC); tests replace it.
+    std::function<std::int64_t()> clock;
+};
+
+struct HttpSettings {
+    std::string bind = "127.0.0.1";
+    int port = 8080;  // 0: any free port
+    std::string prefix = "/quarzo";
+    int threads = 0;  // 0: one per core, at least 8
+    std::size_t maxBodyBytes = 16 * 1024;
+    // Per client address; 0 turns the limit off.
+    double requestsPerSecond = 50;
+    double burst = 100;
+    std::string tlsCertificate;
+    std::string tlsKey;
+    std::string corsOrigin = "*";
+    bool accessLog = true;
+};
+
+}  // namespace quarzo

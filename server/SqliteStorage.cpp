@@ -1,0 +1,396 @@
+#include "SqliteStorage.h"
+
+#include <climits>
+#include <unordered_map>
+
+#include <sqlite3.h>
+
+#include "RankSelection.h"
+
+namespace quarzo {
+namespace {
+
+constexpr const char* SCHEMA = R"sql(
+CREATE TABLE IF NOT EXISTS players (
+  uid INTEGER PRIMARY KEY AUTOINCREMENT,
+  device_id INTEGER NOT NULL,
+  device_key TEXT NOT NULL,
+  model TEXT NOT NULL DEFAULT '',
+  width INTEGER NOT NULL DEFAULT 0,
+  height INTEGER NOT NULL DEFAULT 0,
+  ver TEXT NOT NULL DEFAULT '',
+  created_at INTEGER NOT NULL,
+  last_login_at INTEGER NOT NULL,
+  gem INTEGER NOT NULL DEFAULT 0,
+  charge_gem INTEGER NOT NULL DEFAULT 0,
+  coin INTEGER NOT NULL DEFAULT 0,
+  uname TEXT NOT NULL DEFAULT '',
+  avatar INTEGER NOT NULL DEFAULT 1,
+  dress TEXT NOT NULL DEFAULT '',
+  snapshot_at INTEGER NOT NULL DEFAULT 0,
+  luckyshot_time INTEGER NOT NULL DEFAULT 0,
+  luckyshot_fail_days INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS games (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  uid INTEGER NOT NULL, level INTEGER NOT NULL, pass INTEGER NOT NULL, score INTEGER NOT NULL,
+  boosters TEXT NOT NULL, inter_ad INTEGER NOT NULL, shoot INTEGER NOT NULL,
+  goal INTEGER NOT NULL, remain INTEGER NOT NULL, revive_num INTEGER NOT NULL,
+  revive_ad INTEGER NOT NULL, revive_gem INTEGER NOT NULL, revive_cant INTEGER NOT NULL,
+  start_time_local INTEGER NOT NULL, end_time_local INTEGER NOT NULL,
+  start_time INTEGER NOT NULL, end_time INTEGER NOT NULL, ver TEXT NOT NULL,
+  flags INTEGER NOT NULL, received_at INTEGER NOT NULL,
+  UNIQUE (uid, level, start_time, end_time, start_time_local, end_time_local));
+CREATE INDEX IF NOT EXISTS games_by_score ON games (level, score DESC, end_time, uid)
+  WHERE flags = 0;
+CREATE INDEX IF NOT EXISTS games_by_end ON games (level, end_time, score, uid) WHERE flags = 0;
+CREATE TABLE IF NOT EXISTS bookings (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  uid INTEGER NOT NULL, device_id INTEGER NOT NULL, local_id INTEGER NOT NULL,
+  event INTEGER NOT NULL, type INTEGER NOT NULL, delta INTEGER NOT NULL, result INTEGER NOT NULL,
+  note TEXT NOT NULL, time INTEGER NOT NULL, time_local INTEGER NOT NULL,
+  checksum TEXT NOT NULL, ver TEXT NOT NULL, flags INTEGER NOT NULL,
+  received_at INTEGER NOT NULL,
+  UNIQUE (uid, device_id, local_id));
+)sql";
+
+[[noreturn]] void fail(sqlite3* db, const char* what) {
+    throw StorageError(std::string("sqlite: ") + what + ": " +
+                       (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+// One prepared statement, reset and cleared of bindings when a use ends.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) : _db(db) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &_stmt, nullptr) !=
+            SQLITE_OK) {
+            fail(db, "prepare");
+        }
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(_stmt); }
+
+    sqlite3_stmt* get() const { return _stmt; }
+    sqlite3* db() const { return _db; }
+
+  private:
+    sqlite3* _db;
+    sqlite3_stmt* _stmt = nullptr;
+};
+
+// Binds values in order and steps the statement; resets it when the use goes out of scope.
+class Use {
+  public:
+    explicit Use(Statement& statement) : _statement(statement) {}
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    ~Use() {
+        sqlite3_reset(_statement.get());
+        sqlite3_clear_bindings(_statement.get());
+    }
+
+    Use& bind(std::int64_t value) {
+        check(sqlite3_bind_int64(_statement.get(), ++_index, value));
+        return *this;
+    }
+    Use& bind(const std::string& value) {
+        check(sqlite3_bind_text(_statement.get(), ++_index, value.data(),
+                                static_cast<int>(value.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    // True while a row is available.
+    bool step() {
+        const int rc = sqlite3_step(_statement.get());
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            fail(_statement.db(), "step");
+        }
+        return false;
+    }
+    std::int64_t integer(int column) const {
+        return sqlite3_column_int64(_statement.get(), column);
+    }
+    std::string text(int column) const {
+        const auto* bytes = sqlite3_column_text(_statement.get(), column);
+        const int size = sqlite3_column_bytes(_statement.get(), column);
+        return bytes != nullptr ? std::string(reinterpret_cast<const char*>(bytes), size) : "";
+    }
+
+  private:
+    void check(int rc) {
+        if (rc != SQLITE_OK) {
+            fail(_statement.db(), "bind");
+        }
+    }
+
+    Statement& _statement;
+    int _index = 0;
+};
+
+}  // namespace
+
+class SqliteConnection {
+  public:
+    explicit SqliteConnection(const std::string& path) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
+            const std::string message = _db != nullptr ? sqlite3_errmsg(_db) : "out of memory";
+            sqlite3_close(_db);
+            throw StorageError("sqlite: cannot open " + path + ": " + message);
+        }
+        sqlite3_busy_timeout(_db, 5000);
+        exec("PRAGMA journal_mode=WAL");
+        // FULL: a row the client was told is stored survives a power cut.
+        exec("PRAGMA synchronous=FULL");
+    }
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    ~SqliteConnection() {
+        _statements.clear();
+        sqlite3_close(_db);
+    }
+
+    void exec(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error != nullptr ? error : "unknown error";
+            sqlite3_free(error);
+            throw StorageError(std::string("sqlite: ") + message);
+        }
+    }
+
+    int changes() const { return sqlite3_changes(_db); }
+
+    // Statements are cached by the address of their text, which is always a literal here.
+    Statement& statement(const char* sql) {
+        auto& slot = _statements[sql];
+        if (!slot) {
+            slot = std::make_unique<Statement>(_db, sql);
+        }
+        return *slot;
+    }
+
+  private:
+    sqlite3* _db = nullptr;
+    std::unordered_map<const char*, std::unique_ptr<Statement>> _statements;
+};
+
+namespace {
+
+constexpr const char* INSERT_PLAYER =
+    "INSERT INTO players (device_id, device_key, model, width, height, ver, created_at, "
+    "last_login_at, luckyshot_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING uid";
+constexpr const char* DELETE_PLAYER = "DELETE FROM players WHERE uid = ?";
+constexpr const char* FIND_PLAYER =
+    "SELECT uid, device_id, device_key, created_at, luckyshot_time, luckyshot_fail_days "
+    "FROM players WHERE uid = ?";
+constexpr const char* RECORD_LOGIN =
+    "UPDATE players SET model = ?, width = ?, height = ?, ver = ?, last_login_at = ? "
+    "WHERE uid = ?";
+constexpr const char* SAVE_SNAPSHOT =
+    "UPDATE players SET gem = ?, charge_gem = ?, coin = ?, uname = ?, avatar = ?, dress = ?, "
+    "snapshot_at = ? WHERE uid = ?";
+constexpr const char* INSERT_GAME =
+    "INSERT INTO games (uid, level, pass, score, boosters, inter_ad, shoot, goal, remain, "
+    "revive_num, revive_ad, revive_gem, revive_cant, start_time_local, end_time_local, "
+    "start_time, end_time, ver, flags, received_at) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+    "ON CONFLICT DO NOTHING RETURNING id";
+constexpr const char* FIND_GAME =
+    "SELECT id FROM games WHERE uid = ? AND level = ? AND start_time = ? AND end_time = ? "
+    "AND start_time_local = ? AND end_time_local = ?";
+constexpr const char* INSERT_BOOKING =
+    "INSERT INTO bookings (uid, device_id, local_id, event, type, delta, result, note, time, "
+    "time_local, checksum, ver, flags, received_at) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING RETURNING id";
+constexpr const char* FIND_BOOKING =
+    "SELECT id FROM bookings WHERE uid = ? AND device_id = ? AND local_id = ?";
+constexpr const char* COUNT_PERIOD =
+    "SELECT count(*) FROM (SELECT 1 FROM games INDEXED BY games_by_end "
+    "WHERE level = ? AND flags = 0 AND end_time >= ? LIMIT ?)";
+constexpr const char* PERIOD_ROWS =
+    "SELECT uid, score, end_time FROM games INDEXED BY games_by_end "
+    "WHERE level = ? AND flags = 0 AND end_time >= ?";
+constexpr const char* SCORE_ROWS =
+    "SELECT uid, score, end_time FROM games INDEXED BY games_by_score "
+    "WHERE level = ? AND flags = 0 AND end_time >= ? ORDER BY score DESC, end_time, uid";
+constexpr const char* PLAYER_FACE = "SELECT uname, avatar FROM players WHERE uid = ?";
+constexpr const char* COUNTS =
+    "SELECT (SELECT count(*) FROM players), (SELECT count(*) FROM games), "
+    "(SELECT count(*) FROM games WHERE flags <> 0), (SELECT count(*) FROM bookings), "
+    "(SELECT count(*) FROM bookings WHERE flags <> 0), "
+    "(SELECT count(*) FROM players WHERE snapshot_at > 0)";
+
+}  // namespace
+
+SqliteStorage::SqliteStorage(const std::string& path, int connections) : _path(path) {
+    _pool = std::make_unique<ConnectionPool<SqliteConnection>>(
+        connections < 1 ? 1 : connections,
+        [path] { return std::make_unique<SqliteConnection>(path); });
+    auto connection = _pool->borrow();
+    std::lock_guard<std::mutex> lock(_writeMutex);
+    connection->exec(SCHEMA);
+}
+
+SqliteStorage::~SqliteStorage() = default;
+
+PlayerIdentity SqliteStorage::createPlayer(const LoginInfo& login, std::int64_t deviceId) {
+    auto connection = _pool->borrow();
+    std::lock_guard<std::mutex> lock(_writeMutex);
+    std::int64_t uid = 0;
+    {
+        Use insert(connection->statement(INSERT_PLAYER));
+        insert.bind(deviceId).bind(login.deviceKey).bind(login.model).bind(login.width);
+        insert.bind(login.height).bind(login.ver).bind(login.at).bind(login.at).bind(login.at);
+        if (!insert.step()) {
+            throw StorageError("sqlite: player insert returned no uid");
+        }
+        uid = insert.integer(0);
+        while (insert.step()) {
+        }
+    }
+    // The game reads uids as 32-bit signed integers.
+    if (uid > INT32_MAX) {
+        Use remove(connection->statement(DELETE_PLAYER));
+        remove.bind(uid).step();
+        throw StorageError("no uid left within 32 bits");
+    }
+    return {uid, deviceId};
+}
+
+std::optional<PlayerRecord> SqliteStorage::findPlayer(std::int64_t uid) {
+    auto connection = _pool->borrow();
+    Use find(connection->statement(FIND_PLAYER));
+    find.bind(uid);
+    if (!find.step()) {
+        return std::nullopt;
+    }
+    PlayerRecord record;
+    record.identity = {find.integer(0), find.integer(1)};
+    record.deviceKey = find.text(2);
+    record.createdAt = find.integer(3);
+    record.luckyShotTime = find.integer(4);
+    record.luckyShotFailDays = find.integer(5);
+    return record;
+}
+
+void SqliteStorage::recordLogin(std::int64_t uid, const LoginInfo& login) {
+    auto connection = _pool->borrow();
+    std::lock_guard<std::mutex> lock(_writeMutex);
+    Use update(connection->statement(RECORD_LOGIN));
+    update.bind(login.model).bind(login.width).bind(login.height).bind(login.ver);
+    update.bind(login.at).bind(uid).step();
+}
+
+bool SqliteStorage::saveSnapshot(std::int64_t uid, const ProfileSnapshot& snapshot) {
+    auto connection = _pool->borrow();
+    std::lock_guard<std::mutex> lock(_writeMutex);
+    Use update(connection->statement(SAVE_SNAPSHOT));
+    update.bind(snapshot.gem).bind(snapshot.chargeGem).bind(snapshot.coin).bind(snapshot.uname);
+    update.bind(snapshot.avatar).bind(snapshot.dress).bind(snapshot.at).bind(uid).step();
+    return connection->changes() > 0;
+}
+
+StoredRow SqliteStorage::storeGame(const GameReport& g) {
+    auto connection = _pool->borrow();
+    std::lock_guard<std::mutex> lock(_writeMutex);
+    {
+        Use insert(connection->statement(INSERT_GAME));
+        insert.bind(g.uid).bind(g.level).bind(g.pass).bind(g.score).bind(g.boosters);
+        insert.bind(g.interAd).bind(g.shoot).bind(g.goal).bind(g.remain).bind(g.reviveNum);
+        insert.bind(g.reviveAd).bind(g.reviveGem).bind(g.reviveCant).bind(g.startTimeLocal);
+        insert.bind(g.endTimeLocal).bind(g.startTime).bind(g.endTime).bind(g.ver);
+        insert.bind(g.flags).bind(g.receivedAt);
+        if (insert.step()) {
+            const StoredRow row{insert.integer(0), true};
+            while (insert.step()) {
+            }
+            return row;
+        }
+    }
+    Use find(connection->statement(FIND_GAME));
+    find.bind(g.uid).bind(g.level).bind(g.startTime).bind(g.endTime).bind(g.startTimeLocal);
+    find.bind(g.endTimeLocal);
+    if (!find.step()) {
+        throw StorageError("sqlite: game neither inserted nor found");
+    }
+    return {find.integer(0), false};
+}
+
+StoredRow SqliteStorage::storeBooking(const BookingReport& b) {
+    auto connection = _pool->borrow();
+    std::lock_guard<std::mutex> lock(_writeMutex);
+    {
+        Use insert(connection->statement(INSERT_BOOKING));
+        insert.bind(b.uid).bind(b.deviceId).bind(b.localId).bind(b.event).bind(b.moneyType);
+        insert.bind(b.delta).bind(b.result).bind(b.note).bind(b.time).bind(b.timeLocal);
+        insert.bind(b.checksum).bind(b.ver).bind(b.flags).bind(b.receivedAt);
+        if (insert.step()) {
+            const StoredRow row{insert.integer(0), true};
+            while (insert.step()) {
+            }
+            return row;
+        }
+    }
+    Use find(connection->statement(FIND_BOOKING));
+    find.bind(b.uid).bind(b.deviceId).bind(b.localId);
+    if (!find.step()) {
+        throw StorageError("sqlite: ledger row neither inserted nor found");
+    }
+    return {find.integer(0), false};
+}
+
+std::vector<RankEntry> SqliteStorage::queryRank(std::int64_t level, std::int64_t endedSince,
+                                                int limit) {
+    auto connection = _pool->borrow();
+    BestPerPlayer best;
+    std::int64_t periodRows = 0;
+    {
+        Use count(connection->statement(COUNT_PERIOD));
+        count.bind(level).bind(endedSince).bind(std::int64_t{PERIOD_SCAN_LIMIT});
+        if (count.step()) {
+            periodRows = count.integer(0);
+        }
+    }
+    if (periodRows < PERIOD_SCAN_LIMIT) {
+        Use rows(connection->statement(PERIOD_ROWS));
+        rows.bind(level).bind(endedSince);
+        while (rows.step()) {
+            best.offer(rows.integer(0), rows.integer(1), rows.integer(2));
+        }
+    } else {
+        // In score order each player's first row is their best: stop at `limit` players.
+        Use rows(connection->statement(SCORE_ROWS));
+        rows.bind(level).bind(endedSince);
+        while (best.players() < static_cast<std::size_t>(limit) && rows.step()) {
+            best.offer(rows.integer(0), rows.integer(1), rows.integer(2));
+        }
+    }
+    std::vector<RankEntry> leaders = best.leaders(limit);
+    Statement& face = connection->statement(PLAYER_FACE);
+    for (auto& entry : leaders) {
+        Use use(face);
+        use.bind(entry.uid);
+        if (use.step()) {
+            entry.uname = use.text(0);
+            entry.avatar = use.integer(1);
+        }
+    }
+    return leaders;
+}
+
+RowCounts SqliteStorage::counts() {
+    auto connection = _pool->borrow();
+    Use use(connection->statement(COUNTS));
+    RowCounts counts;
+    if (use.step()) {
+        counts = {use.integer(0), use.integer(1), use.integer(2),
+                  use.integer(3), use.integer(4), use.integer(5)};
+    }
+    return counts;
+}
+
+}  // namespace quarzo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "ConnectionPool.h"
+#include "Storage.h"
+
+namespace quarzo {
+
+class SqliteConnection;
+
+// The embedded backend: one SQLite file in WAL mode. Readers run side by side on pooled
+// connections; writers take turns behind one mutex instead of spinning on SQLITE_BUSY.
+class SqliteStorage : public Storage {
+  public:
+    SqliteStorage(const std::string& path, int connections);
+    ~SqliteStorage() override;
+
+    PlayerIdentity createPlayer(const LoginInfo& login, std::int64_t deviceId) override;
+    std::optional<PlayerRecord> findPlayer(std::int64_t uid) override;
+    void recordLogin(std::int64_t uid, const LoginInfo& login) override;
+    bool saveSnapshot(std::int64_t uid, const ProfileSnapshot& snapshot) override;
+    StoredRow storeGame(const GameReport& game) override;
+    StoredRow storeBooking(const BookingReport& booking) override;
+    std::vector<RankEntry> queryRank(std::int64_t level, std::int64_t endedSince,
+                                     int limit) override;
+    RowCounts counts() override;
+
+  private:
+    std::string _path;
+    std::mutex _writeMutex;
+    std::unique_ptr<ConnectionPool<SqliteConnection>> _pool;
+};
+
+}  // namespace quarzo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "StorageRecords.h"
+
+namespace quarzo {
+
+// A storage failure (database unreachable, disk full): answered as 503, never as a bad request.
+class StorageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Everything the server keeps. Implementations are safe to call from many threads at once and
+// bind every value they send to the database.
+class Storage {
+  public:
+    virtual ~Storage() = default;
+
+    // Creates a player with a fresh uid (1 .. 2^31-1) and the given device id.
+    virtual PlayerIdentity createPlayer(const LoginInfo& login, std::int64_t deviceId) = 0;
+    virtual std::optional<PlayerRecord> findPlayer(std::int64_t uid) = 0;
+    virtual void recordLogin(std::int64_t uid, const LoginInfo& login) = 0;
+    // False when the uid is unknown.
+    virtual bool saveSnapshot(std::int64_t uid, const ProfileSnapshot& snapshot) = 0;
+
+    // Idempotent inserts: a row whose key is already held returns the held id and stores nothing.
+    // Game key: uid, level and the four start and end times. Ledger key: uid, device, local id.
+    virtual StoredRow storeGame(const GameReport& game) = 0;
+    virtual StoredRow storeBooking(const BookingReport& booking) = 0;
+
+    // Best unflagged score of each player for `level` among games that ended at or after
+    // `endedSince`, best first (earlier time, then lower uid on ties), at most `limit` rows.
+    virtual std::vector<RankEntry> queryRank(std::int64_t level, std::int64_t endedSince,
+                                             int limit) = 0;
+
+    virtual RowCounts counts() = 0;
+};
+
+// "postgresql://..." or "postgres://..." opens PostgreSQL; anything else is a SQLite file path.
+// `connections` is the pool size (one per server thread serves best).
+std::unique_ptr<Storage> openStorage(const std::string& location, int connections);
+
+}  // namespace quarzo

@@ -1,0 +1,116 @@
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <fmt/format.h>
+#include <pthread.h>
+#include <CLI/CLI.hpp>
+
+#include "AccessLog.h"
+#include "GameService.h"
+#include "HttpServer.h"
+#include "Storage.h"
+
+namespace {
+
+bool isLoopback(const std::string& address) {
+    return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0;
+}
+
+bool isPostgres(const std::string& location) {
+    return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    quarzo::HttpSettings http;
+    quarzo::ServiceSettings service;
+    std::string db = "quarzo-server.db";
+    bool noAccessLog = false;
+    std::optional<int> fu, showrank, pushls, pushprmd;
+
+    CLI::App app{"quarzo-server: the Quarzo game server (HTTP; SQLite by default, PostgreSQL)"};
+    app.add_option("--port", http.port, "TCP port (0 picks a free one)")->capture_default_str();
+    app.add_option("--bind", http.bind, "address to listen on")->capture_default_str();
+    app.add_option("--db", db, "SQLite file, or postgresql://... for PostgreSQL")
+        ->capture_default_str();
+    app.add_option("--tls-cert", http.tlsCertificate, "PEM certificate: serve HTTPS");
+    app.add_option("--tls-key", http.tlsKey, "PEM private key for --tls-cert");
+    app.add_option("--prefix", http.prefix, "path prefix of every endpoint")->capture_default_str();
+    app.add_option("--threads", http.threads, "worker threads (0: one per core, at least 8)")
+        ->capture_default_str();
+    app.add_option("--rate-limit", http.requestsPerSecond,
+                   "requests per second per client address (0: no limit)")
+        ->capture_default_str();
+    app.add_option("--rate-burst", http.burst, "requests a client may make at once")
+        ->capture_default_str();
+    app.add_option("--max-body", http.maxBodyBytes, "largest request body in bytes")
+        ->capture_default_str();
+    app.add_option("--rank-cache-ms", service.rankCacheMilliseconds,
+                   "how long a leaderboard reply is reused (0: never)")
+        ->capture_default_str();
+    app.add_option("--cors-origin", http.corsOrigin,
+                   "Access-Control-Allow-Origin for browser builds (empty: none)")
+        ->capture_default_str();
+    app.add_option("--lver", service.login.latestVersion, "latest app version for the login reply");
+    app.add_option("--fu", fu, "login reply \"fu\" (force update, above 0 = on)");
+    app.add_option("--showrank", showrank, "login reply \"showrank\"");
+    app.add_option("--pushls", pushls, "login reply \"pushls\"");
+    app.add_option("--pushprmd", pushprmd, "login reply \"pushprmd\"");
+    app.add_flag("--no-access-log", noAccessLog, "do not log each request");
+    CLI11_PARSE(app, argc, argv);
+    service.login.forceUpdate = fu;
+    service.login.showRank = showrank;
+    service.login.pushLuckyShot = pushls;
+    service.login.pushPyramid = pushprmd;
+    http.accessLog = !noAccessLog;
+
+    // Signals are taken by one thread with sigwait, so every other thread runs with them blocked.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        const int threads =
+            http.threads > 0 ? http.threads
+                             : static_cast<int>(std::max(8u, std::thread::hardware_concurrency()));
+        auto storage = quarzo::openStorage(db, threads);
+        quarzo::GameService game(*storage, service);
+        quarzo::HttpServer server(game, http);
+        const int port = server.bind();
+        const bool tls = !http.tlsCertificate.empty();
+        if (!tls && !isLoopback(http.bind)) {
+            quarzo::logLine(
+                "quarzo-server: warning: plain HTTP on a non-loopback address; the "
+                "game accepts plain HTTP only on loopback (use --tls-cert/--tls-key)");
+        }
+        quarzo::logLine(fmt::format("quarzo-server: listening on {}://{}:{}{} ({})",
+                                    tls ? "https" : "http", http.bind, port, http.prefix,
+                                    isPostgres(db) ? "postgresql" : "sqlite " + db));
+        std::fflush(stderr);
+
+        std::thread signalWaiter([&] {
+            int received = 0;
+            sigwait(&stopSignals, &received);
+            if (received == SIGINT || received == SIGTERM) {
+                quarzo::logLine(
+                    fmt::format("quarzo-server: signal {}, finishing requests", received));
+            }
+            server.stop();
+        });
+        server.run();
+        // run() can also end without a signal (listening failed): wake the waiter.
+        kill(getpid(), SIGTERM);
+        signalWaiter.join();
+        quarzo::logLine("quarzo-server: stopped");
+    } catch (const std::exception& error) {
+        quarzo::logLine(fmt::format("quarzo-server: {}", error.what()));
+        return 1;
+    }
+    return 0;
+}
