@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -21,6 +22,18 @@ SndFilePtr openForWrite(const std::string& path, SF_INFO& info) {
     if (!file)
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
     return file;
+}
+
+// Interleaved samples of a whole file; empty when it cannot be read.
+std::vector<float> decodeAll(const std::string& path) {
+    SF_INFO info{};
+    SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file)
+        return {};
+    std::vector<float> samples(std::size_t(info.frames) * std::size_t(info.channels));
+    const sf_count_t read = sf_readf_float(file.get(), samples.data(), info.frames);
+    samples.resize(std::size_t(std::max<sf_count_t>(read, 0)) * std::size_t(info.channels));
+    return samples;
 }
 
 }  // namespace
@@ -45,21 +58,30 @@ void writeWav16(const std::string& path, const Signal& mono, std::uint64_t dithe
 }
 
 void writeOggVorbis(const std::string& path, const Stereo& stereo, double quality) {
-    SF_INFO info{};
-    info.samplerate = kSampleRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SndFilePtr file = openForWrite(path, info);
-    sf_command(file.get(), SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
+    const std::string fresh = path + ".new";
+    {
+        SF_INFO info{};
+        info.samplerate = kSampleRate;
+        info.channels = 2;
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        SndFilePtr file = openForWrite(fresh, info);
+        sf_command(file.get(), SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
 
-    std::vector<float> interleaved(stereo.left.size() * 2);
-    for (std::size_t i = 0; i < stereo.left.size(); ++i) {
-        interleaved[2 * i] = stereo.left[i];
-        interleaved[2 * i + 1] = stereo.right[i];
+        std::vector<float> interleaved(stereo.left.size() * 2);
+        for (std::size_t i = 0; i < stereo.left.size(); ++i) {
+            interleaved[2 * i] = stereo.left[i];
+            interleaved[2 * i + 1] = stereo.right[i];
+        }
+        const auto frames = sf_count_t(stereo.left.size());
+        if (sf_writef_float(file.get(), interleaved.data(), frames) != frames)
+            throw std::runtime_error("short write to " + fresh);
     }
-    const auto frames = sf_count_t(stereo.left.size());
-    if (sf_writef_float(file.get(), interleaved.data(), frames) != frames)
-        throw std::runtime_error("short write to " + path);
+    const std::vector<float> existing = decodeAll(path);
+    if (!existing.empty() && existing == decodeAll(fresh)) {
+        std::filesystem::remove(fresh);
+        return;
+    }
+    std::filesystem::rename(fresh, path);
 }
 
 }  // namespace quarzo::soundgen
