@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
+
+namespace quarzo {
+
+// Plays one looping music track on its own audio source: the out-of-game track in the menus,
+// the in-game track during a game. A persistent singleton on the "Global" object.
+class ZavBmgController : public engine::Component {
+  public:
+    static ZavBmgController* instance;
+    // Index 0: the out-of-game track; index 1: the in-game track.
+    std::vector<std::shared_ptr<engine::AudioClip>> bmgClips;
+    engine::AudioSource* audioSource = nullptr;
+
+    std::string typeName() const override { return "ZavBmgController"; }
+    void awake() override;
+    void onDestroy() override;
+
+    // Each does nothing while its own track is already playing; otherwise it starts that track
+    // from the beginning, looping.
+    void PlayOutGame();
+    void PlayInGame();
+    void Stop();
+    void Pause();
+    // Unless the source is playing: the in-game track when a game's session core is in the
+    // loaded scene, else the out-of-game track, from its beginning.
+    void Resume();
+
+    // Resource paths of the two tracks ("Music/menu_loop", "Music/game_loop").
+    static void loadDefaultClips(ZavBmgController& controller);
+
+  private:
+    void playTrack(std::size_t index);
+};
+
+}  // namespace quarzo
