@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace quarzo {
 namespace {
 
@@ -122,9 +124,14 @@ TEST(TimeSpan, ComponentsAndTotals) {
 }
 
 TEST(DateTimeClock, UtcNowFollowsTheSystemClock) {
-    const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
+    // std::time may lag the system clock by a tick, so both ends come from the same clock.
+    using std::chrono::system_clock;
+    const auto secondsOf = [](system_clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+    };
+    const std::int64_t before = secondsOf(system_clock::now());
     const std::int64_t utc = DateTime::utcNow().toUnixSeconds();
-    const std::int64_t after = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t after = secondsOf(system_clock::now());
     EXPECT_GE(utc, before);
     EXPECT_LE(utc, after);
 }
