@@ -127,7 +127,8 @@ class PostgresConnection {
     pqxx::connection _connection;
 };
 
-PostgresStorage::PostgresStorage(const std::string& url, int connections) {
+PostgresStorage::PostgresStorage(const std::string& url, const StorageOptions& options)
+    : _periodScanLimit(options.periodScanLimit) {
     auto open = [url] {
         try {
             return std::make_unique<PostgresConnection>(url);
@@ -147,8 +148,8 @@ PostgresStorage::PostgresStorage(const std::string& url, int connections) {
             throw StorageError(std::string("postgresql: cannot prepare tables: ") + error.what());
         }
     }
-    _pool = std::make_unique<ConnectionPool<PostgresConnection>>(connections < 1 ? 1 : connections,
-                                                                 open);
+    _pool = std::make_unique<ConnectionPool<PostgresConnection>>(
+        options.connections < 1 ? 1 : options.connections, open);
 }
 
 PostgresStorage::~PostgresStorage() = default;
@@ -256,9 +257,9 @@ std::vector<RankEntry> PostgresStorage::queryRank(std::int64_t level, std::int64
     return run([&](pqxx::nontransaction& work) {
         BestPerPlayer best;
         const auto periodRows =
-            work.exec_prepared1("count_period", level, endedSince, PERIOD_SCAN_LIMIT)[0]
+            work.exec_prepared1("count_period", level, endedSince, _periodScanLimit)[0]
                 .as<std::int64_t>();
-        if (periodRows < PERIOD_SCAN_LIMIT) {
+        if (periodRows < _periodScanLimit) {
             for (const auto& row : work.exec_prepared("period_rows", level, endedSince)) {
                 best.offer(row[0].as<std::int64_t>(), row[1].as<std::int64_t>(),
                            row[2].as<std::int64_t>());

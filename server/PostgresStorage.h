@@ -14,7 +14,7 @@ class PostgresConnection;
 // connection per server thread, every statement prepared once per connection.
 class PostgresStorage : public Storage {
   public:
-    PostgresStorage(const std::string& url, int connections);
+    PostgresStorage(const std::string& url, const StorageOptions& options);
     ~PostgresStorage() override;
 
     PlayerIdentity createPlayer(const LoginInfo& login, std::int64_t deviceId) override;
@@ -28,6 +28,7 @@ class PostgresStorage : public Storage {
     RowCounts counts() override;
 
   private:
+    int _periodScanLimit;
     template <class Operation>
     auto run(Operation&& operation);
 

@@ -26,8 +26,4 @@ class BestPerPlayer {
     std::unordered_map<std::int64_t, Best> _best;
 };
 
-// Rows in the period beyond which a leaderboard walks games in score order instead of reading
-// the whole period: a period that holds this many rows has leaders among its first few.
-constexpr int PERIOD_SCAN_LIMIT = 20000;
-
 }  // namespace quarzo

@@ -134,7 +134,7 @@ class Use {
 
 class SqliteConnection {
   public:
-    explicit SqliteConnection(const std::string& path) {
+    SqliteConnection(const std::string& path, bool fullSync) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
             const std::string message = _db != nullptr ? sqlite3_errmsg(_db) : "out of memory";
@@ -143,8 +143,7 @@ class SqliteConnection {
         }
         sqlite3_busy_timeout(_db, 5000);
         exec("PRAGMA journal_mode=WAL");
-        // FULL: a row the client was told is stored survives a power cut.
-        exec("PRAGMA synchronous=FULL");
+        exec(fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     }
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
@@ -226,10 +225,12 @@ constexpr const char* COUNTS =
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::string& path, int connections) : _path(path) {
+SqliteStorage::SqliteStorage(const std::string& path, const StorageOptions& options)
+    : _periodScanLimit(options.periodScanLimit), _path(path) {
+    const bool fullSync = options.sqliteFullSync;
     _pool = std::make_unique<ConnectionPool<SqliteConnection>>(
-        connections < 1 ? 1 : connections,
-        [path] { return std::make_unique<SqliteConnection>(path); });
+        options.connections < 1 ? 1 : options.connections,
+        [path, fullSync] { return std::make_unique<SqliteConnection>(path, fullSync); });
     auto connection = _pool->borrow();
     std::lock_guard<std::mutex> lock(_writeMutex);
     connection->exec(SCHEMA);
@@ -350,12 +351,12 @@ std::vector<RankEntry> SqliteStorage::queryRank(std::int64_t level, std::int64_t
     std::int64_t periodRows = 0;
     {
         Use count(connection->statement(COUNT_PERIOD));
-        count.bind(level).bind(endedSince).bind(std::int64_t{PERIOD_SCAN_LIMIT});
+        count.bind(level).bind(endedSince).bind(std::int64_t{_periodScanLimit});
         if (count.step()) {
             periodRows = count.integer(0);
         }
     }
-    if (periodRows < PERIOD_SCAN_LIMIT) {
+    if (periodRows < _periodScanLimit) {
         Use rows(connection->statement(PERIOD_ROWS));
         rows.bind(level).bind(endedSince);
         while (rows.step()) {

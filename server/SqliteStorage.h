@@ -15,7 +15,7 @@ class SqliteConnection;
 // connections; writers take turns behind one mutex instead of spinning on SQLITE_BUSY.
 class SqliteStorage : public Storage {
   public:
-    SqliteStorage(const std::string& path, int connections);
+    SqliteStorage(const std::string& path, const StorageOptions& options);
     ~SqliteStorage() override;
 
     PlayerIdentity createPlayer(const LoginInfo& login, std::int64_t deviceId) override;
@@ -29,6 +29,7 @@ class SqliteStorage : public Storage {
     RowCounts counts() override;
 
   private:
+    int _periodScanLimit;
     std::string _path;
     std::mutex _writeMutex;
     std::unique_ptr<ConnectionPool<SqliteConnection>> _pool;

@@ -43,8 +43,17 @@ class Storage {
     virtual RowCounts counts() = 0;
 };
 
+struct StorageOptions {
+    int connections = 8;  // pool size; one per server thread serves best
+    // Rows in a leaderboard period beyond which games are walked in score order instead of
+    // reading the whole period: such a period holds its leaders among its first rows.
+    int periodScanLimit = 20000;
+    // SQLite: fsync every commit (FULL) so an acknowledged row survives a power cut; NORMAL
+    // trades that for write speed.
+    bool sqliteFullSync = true;
+};
+
 // "postgresql://..." or "postgres://..." opens PostgreSQL; anything else is a SQLite file path.
-// `connections` is the pool size (one per server thread serves best).
-std::unique_ptr<Storage> openStorage(const std::string& location, int connections);
+std::unique_ptr<Storage> openStorage(const std::string& location, const StorageOptions& options);
 
 }  // namespace quarzo

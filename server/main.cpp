@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     quarzo::ServiceSettings service;
     std::string db = "quarzo-server.db";
     bool noAccessLog = false;
+    quarzo::StorageOptions storageOptions;
+    std::string sqliteSync = "full";
     std::optional<int> fu, showrank, pushls, pushprmd;
 
     CLI::App app{"quarzo-server: the Quarzo game server (HTTP; SQLite by default, PostgreSQL)"};
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
     app.add_option("--showrank", showrank, "login reply \"showrank\"");
     app.add_option("--pushls", pushls, "login reply \"pushls\"");
     app.add_option("--pushprmd", pushprmd, "login reply \"pushprmd\"");
+    app.add_option("--sqlite-sync", sqliteSync,
+                   "SQLite commit durability: full (fsync each commit) or normal")
+        ->check(CLI::IsMember({"full", "normal"}))
+        ->capture_default_str();
     app.add_flag("--no-access-log", noAccessLog, "do not log each request");
     CLI11_PARSE(app, argc, argv);
     service.login.forceUpdate = fu;
@@ -67,6 +73,7 @@ int main(int argc, char** argv) {
     service.login.pushLuckyShot = pushls;
     service.login.pushPyramid = pushprmd;
     http.accessLog = !noAccessLog;
+    storageOptions.sqliteFullSync = sqliteSync == "full";
 
     // Signals are taken by one thread with sigwait, so every other thread runs with them blocked.
     sigset_t stopSignals;
@@ -79,7 +86,8 @@ int main(int argc, char** argv) {
         const int threads =
             http.threads > 0 ? http.threads
                              : static_cast<int>(std::max(8u, std::thread::hardware_concurrency()));
-        auto storage = quarzo::openStorage(db, threads);
+        storageOptions.connections = threads;
+        auto storage = quarzo::openStorage(db, storageOptions);
         quarzo::GameService game(*storage, service);
         quarzo::HttpServer server(game, http);
         const int port = server.bind();
