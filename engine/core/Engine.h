@@ -61,6 +61,12 @@ class Engine {
         subsystems_.push_back(std::move(s));
         return ref;
     }
+    // Takes over a subsystem made elsewhere (a backend chosen at start-up).
+    Subsystem& addSubsystem(std::unique_ptr<Subsystem> subsystem) {
+        Subsystem& ref = *subsystem;
+        subsystems_.push_back(std::move(subsystem));
+        return ref;
+    }
     template <typename T>
     T* subsystem() const {
         for (const auto& s : subsystems_)

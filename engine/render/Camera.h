@@ -15,6 +15,9 @@ class Camera : public Component {
     float nearClip = 0.1f;
     float farClip = 100.0f;
     glm::vec4 backgroundColor{0.043f, 0.063f, 0.149f, 1.0f};
+    // Alpha above 0: the background fades from backgroundColor at the bottom of the screen to
+    // this colour at the top.
+    glm::vec4 backgroundTopColor{0.0f};
 
     // The camera tagged "MainCamera", else the first enabled camera; null when there is none.
     static Camera* main();

@@ -1,0 +1,53 @@
+#pragma once
+// Draws a RenderList and the UI overlay with OpenGL. Internal to engine/render; needs a current
+// context with the entry points loaded (gl::load).
+#include <glm/glm.hpp>
+
+#include <string>
+
+#include "engine/core/Image.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/GlResources.h"
+#include "engine/render/RenderList.h"
+
+namespace engine::gl {
+
+class GlRenderer {
+  public:
+    // Builds the programs; false with `error` set when a shader does not compile.
+    bool init(bool es, std::string& error);
+
+    // Clears and draws one frame into the bound framebuffer of `viewport` pixels.
+    void draw(const RenderList& list, const DrawList2D& overlay, glm::ivec2 viewport);
+    int lastDrawCalls() const { return drawCalls_; }
+
+    // The bound framebuffer's pixels, rows top to bottom, alpha set opaque.
+    Image readPixels(glm::ivec2 viewport) const;
+
+  private:
+    struct SurfaceUniforms {
+        GLint model, normalMatrix, viewProjection, uvTransform, texture, color, emission, specular,
+            shininess, lit, alphaCutoff, eye, lightDirection, lightColor, ambient, shadowStrength,
+            receiveShadows, shadowCount, shadows;
+    };
+    void drawBackground(const RenderList& list);
+    void drawSurfaces(const RenderList& list);
+    void drawItem(const DrawItem& item);
+    void drawLines(const RenderList& list);
+    void drawOverlay(const DrawList2D& overlay, glm::ivec2 viewport);
+
+    Program surface_, line_, overlay_, background_;
+    SurfaceUniforms su_{};
+    GLint lineViewProjection_ = -1, overlayScreen_ = -1, overlayTexture_ = -1,
+          overlayAlphaTexture_ = -1, backgroundBottom_ = -1, backgroundTop_ = -1;
+    MeshCache meshes_;
+    TextureCache textures_;
+    VertexArray lineVao_, overlayVao_, emptyVao_;
+    Buffer lineVertices_, lineIndices_, overlayVertices_, overlayIndices_;
+    size_t lineVertexCapacity_ = 0, lineIndexCapacity_ = 0;
+    size_t overlayVertexCapacity_ = 0, overlayIndexCapacity_ = 0;
+    int drawCalls_ = 0;
+    long long frames_ = 0;
+};
+
+}  // namespace engine::gl

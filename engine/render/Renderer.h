@@ -1,0 +1,27 @@
+#pragma once
+#include <cstddef>
+
+#include "engine/render/DrawList2D.h"
+
+namespace engine {
+
+// What the rest of the engine sees of the renderer, windowed or headless.
+class Renderer {
+  public:
+    // The screen-space list drawn over the 3D scene this frame. The active backend clears it at
+    // the start of every frame (Subsystem::beginFrame); fill it before the render step, that is
+    // in update, lateUpdate or a subsystem's afterUpdate.
+    static DrawList2D& overlay();
+
+    struct FrameStats {
+        long long frame = 0;  // frame count of the last rendered frame; 0: nothing rendered
+        int drawCalls = 0;
+        size_t triangles = 0;
+        double cpuMilliseconds = 0;  // gathering and submitting the frame, without presenting
+    };
+    // Numbers of the last frame the window backend drew.
+    static const FrameStats& lastFrame();
+    static void setLastFrame(const FrameStats& stats);
+};
+
+}  // namespace engine

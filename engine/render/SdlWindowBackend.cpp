@@ -1,0 +1,196 @@
+#include "engine/render/SdlWindowBackend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+SdlWindowBackend* g_current = nullptr;
+
+void* lookupGl(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
+// The reference size scaled down (never up) to fit the display, keeping the portrait shape.
+glm::ivec2 fittedSize(const WindowOptions& options) {
+    glm::ivec2 size(options.referenceWidth, options.referenceHeight);
+    SDL_Rect usable{};
+    if (options.screenshotPath.empty() && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        usable.w > 0 && usable.h > 0) {
+        const float scale = std::min(
+            {1.0f, static_cast<float>(usable.w) / size.x, static_cast<float>(usable.h) / size.y});
+        size = glm::max(glm::ivec2(glm::vec2(size) * scale), glm::ivec2(1));
+    }
+    return size;
+}
+
+}  // namespace
+
+SdlWindowBackend::SdlWindowBackend(Engine& engine, const WindowOptions& options)
+    : engine_(engine), options_(options), events_(engine.input()) {}
+
+SdlWindowBackend::~SdlWindowBackend() {
+    if (g_current == this)
+        g_current = nullptr;
+    // GL objects go while their context is still current.
+    if (context_ && window_)
+        SDL_GL_MakeCurrent(window_.get(), context_.get());
+    renderer_ = gl::GlRenderer();
+    context_.reset();
+    window_.reset();
+}
+
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
+                                                         const WindowOptions& options) {
+    if (g_current) {
+        log("SdlWindowBackend.open: a window is already open");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logf("SdlWindowBackend.open: no display ({})", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindowBackend> backend(new SdlWindowBackend(engine, options));
+    backend->video_ = std::make_unique<VideoGuard>();
+
+    const glm::ivec2 size = fittedSize(options);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options.resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u);
+    // Desktop GL 3.3 core first, then GLES 3.0 (the same shaders with another #version line).
+    struct Attempt {
+        int profile, major, minor;
+        bool es;
+    };
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    for (const Attempt& a : attempts) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        backend->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
+        if (!backend->window_)
+            continue;
+        backend->context_.reset(SDL_GL_CreateContext(backend->window_.get()));
+        if (backend->context_) {
+            backend->es_ = a.es;
+            break;
+        }
+        backend->window_.reset();
+    }
+    if (!backend->context_) {
+        logf("SdlWindowBackend.open: no OpenGL 3.3 or ES 3.0 context ({})", SDL_GetError());
+        return nullptr;
+    }
+    const char* missing = nullptr;
+    if (!gl::load(&lookupGl, &missing)) {
+        logf("SdlWindowBackend.open: the GL driver lacks {}", missing ? missing : "?");
+        return nullptr;
+    }
+    std::string error;
+    if (!backend->renderer_.init(backend->es_, error)) {
+        logf("SdlWindowBackend.open: shader error: {}", error);
+        return nullptr;
+    }
+    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
+        logf("SdlWindowBackend.open: no vsync ({})", SDL_GetError());
+    if (!options.vsync)
+        SDL_GL_SetSwapInterval(0);
+    SDL_StartTextInput();
+    backend->updateSizes();
+    logf("SdlWindowBackend.open: {} x {} on {} ({})", backend->drawable_.x, backend->drawable_.y,
+         reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)),
+         reinterpret_cast<const char*>(gl::GetString(GL_VERSION)));
+    g_current = backend.get();
+    return backend;
+}
+
+SdlWindowBackend* SdlWindowBackend::current() {
+    return g_current;
+}
+
+void SdlWindowBackend::updateSizes() {
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    SDL_GL_GetDrawableSize(window_.get(), &dw, &dh);
+    drawable_ = glm::max(glm::ivec2(dw, dh), glm::ivec2(1));
+    events_.setSizes({w, h}, drawable_);
+    engine_.setScreenSize(drawable_);
+}
+
+void SdlWindowBackend::beginFrame() {
+    Renderer::overlay().clear();
+}
+
+bool SdlWindowBackend::drawScene() {
+    const Camera* camera = Camera::main();
+    if (!camera) {
+        if (!warnedNoCamera_)
+            log("SdlWindowBackend.render: no camera in the scene; drawing the overlay only");
+        warnedNoCamera_ = true;
+        list_ = RenderList();
+    } else {
+        warnedNoCamera_ = false;
+        list_.build(*camera);
+    }
+    renderer_.draw(list_, Renderer::overlay(), drawable_);
+    return camera != nullptr;
+}
+
+void SdlWindowBackend::render() {
+    const auto start = std::chrono::steady_clock::now();
+    drawScene();
+    const auto end = std::chrono::steady_clock::now();
+    Renderer::FrameStats stats;
+    stats.frame = engine_.time().frameCount;
+    stats.drawCalls = renderer_.lastDrawCalls();
+    stats.triangles = list_.triangleCount();
+    stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(end - start).count();
+    Renderer::setLastFrame(stats);
+
+    if (!options_.screenshotPath.empty() && stats.frame >= options_.screenshotFrame) {
+        const Image image = renderer_.readPixels(drawable_);
+        if (ImageFile::savePng(options_.screenshotPath, image))
+            logf("SdlWindowBackend: frame {} written to {}", stats.frame, options_.screenshotPath);
+        options_.screenshotPath.clear();
+        engine_.requestQuit();
+    }
+    SDL_GL_SwapWindow(window_.get());
+}
+
+void SdlWindowBackend::endFrame() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (events_.handle(event)) {
+            case SdlEventTranslator::Outcome::Quit:
+                engine_.requestQuit();
+                break;
+            case SdlEventTranslator::Outcome::Resized:
+                updateSizes();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool SdlWindowBackend::screenshot(const std::string& path) {
+    drawScene();
+    gl::Finish();
+    return ImageFile::savePng(path, renderer_.readPixels(drawable_));
+}
+
+}  // namespace engine

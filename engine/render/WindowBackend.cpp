@@ -1,0 +1,21 @@
+#include "engine/render/WindowBackend.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/SdlWindowBackend.h"
+
+namespace engine {
+
+std::unique_ptr<Subsystem> createWindowBackend(Engine& engine, const WindowOptions& options) {
+    return SdlWindowBackend::open(engine, options);
+}
+
+bool saveScreenshot(const std::string& path) {
+    SdlWindowBackend* window = SdlWindowBackend::current();
+    if (!window) {
+        logf("saveScreenshot {}: no window is open (headless run?)", path);
+        return false;
+    }
+    return window->screenshot(path);
+}
+
+}  // namespace engine

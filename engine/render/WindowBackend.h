@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Subsystem.h"
+
+namespace engine {
+
+class Engine;
+
+struct WindowOptions {
+    std::string title = "Quarzo";
+    // The portrait reference size; the window opens at this size scaled down to fit the display.
+    int referenceWidth = 720;
+    int referenceHeight = 1280;
+    bool resizable = true;
+    bool vsync = true;
+    // Writes the frame numbered `screenshotFrame` (engine frame count, from 1) as PNG to
+    // `screenshotPath`, then asks the engine to quit; empty: no screenshot.
+    std::string screenshotPath;
+    long long screenshotFrame = 1;
+};
+
+// Opens the SDL2 window with an OpenGL 3.3 core (or OpenGL ES 3.0) context, feeds mouse, touch,
+// keyboard and text input to the engine's Input, sets the engine's screen size, and draws the
+// scene and the UI overlay every frame. Returns null, with a logged reason, when no display or
+// GL context is available. Install it with engine.addSubsystem-like ownership: the caller keeps
+// the returned subsystem alive as long as the engine (see installWindowBackend).
+std::unique_ptr<Subsystem> createWindowBackend(Engine& engine, const WindowOptions& options);
+
+// The renderer of headless runs: keeps the UI overlay from growing and draws nothing.
+std::unique_ptr<Subsystem> createNullBackend(Engine& engine);
+
+// Renders the current scene again into the window's back buffer and writes it as PNG, without
+// presenting. False, with a logged reason, when no window backend is live or writing fails.
+bool saveScreenshot(const std::string& path);
+
+}  // namespace engine
