@@ -35,8 +35,9 @@ class ZavBmgController : public engine::Component {
     // loaded scene, else the out-of-game track, from its beginning.
     void Resume();
 
-    // Resource paths of the two tracks ("Music/menu_loop", "Music/game_loop").
-    static void loadDefaultClips(ZavBmgController& controller);
+    // Fills bmgClips from the app's resources ("Music/menu_loop", "Music/game_loop"); creation
+    // does it.
+    void loadClips();
 
   private:
     void playTrack(std::size_t index);

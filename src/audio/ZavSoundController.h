@@ -69,8 +69,8 @@ class ZavSoundController : public engine::Component {
     // Resume() when effects are on, else Pause().
     void CheckAudioStatus();
 
-    // Resource paths of the clip sets, as "Sounds/<name>": the scene content of this component.
-    static void loadDefaultClips(ZavSoundController& controller);
+    // Fills the clip references from the app's resources ("Sounds/..."); creation does it.
+    void loadClips();
 
   private:
     void playEffect(const Clip& clip);
