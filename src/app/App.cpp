@@ -33,7 +33,8 @@ int runApp(const AppOptions& options) {
         engine::Random::seed(*options.seed);
 
     std::unique_ptr<engine::Clock> clock;
-    if (options.headless)
+    // A screenshot run steps the virtual clock too, so frame N shows the same moment every time.
+    if (options.headless || !options.screenshot.empty())
         clock = std::make_unique<engine::VirtualClock>();
     else
         clock = std::make_unique<engine::RealClock>();

@@ -1,0 +1,41 @@
+#include "app/AppHooks.h"
+#include "engine/core/Engine.h"
+#include "engine/render/WindowBackend.h"
+
+namespace quarzo {
+
+namespace {
+
+// The window comes first: it fixes the screen size that the camera and the UI lay out against.
+void installWindow(engine::Engine& engine, const AppOptions& options) {
+    if (options.headless) {
+        if (!options.screenshot.empty())
+            engine::log(
+                "Quarzo: a headless run draws nothing; --screenshot needs a display "
+                "(run under xvfb-run)");
+        engine.addSubsystem(engine::createNullBackend(engine));
+        return;
+    }
+    engine::WindowOptions window;
+    if (!options.screenshot.empty()) {
+        window.screenshotPath = options.screenshot;
+        window.screenshotFrame = options.frames > 0 ? options.frames : 1;
+        window.vsync = false;  // frames follow the virtual clock: no need to wait for the display
+    }
+    auto backend = engine::createWindowBackend(engine, window);
+    if (!backend) {
+        engine::log(
+            "Quarzo: no window could be opened; stopping (use --headless to run "
+            "without a display)");
+        engine.addSubsystem(engine::createNullBackend(engine));
+        engine.requestQuit();
+        return;
+    }
+    engine.addSubsystem(std::move(backend));
+}
+
+const AppSetupRegistrar windowSetup(kSetupWindow, "window", installWindow);
+
+}  // namespace
+
+}  // namespace quarzo
