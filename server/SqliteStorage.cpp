@@ -40,9 +40,9 @@ CREATE TABLE IF NOT EXISTS games (
   start_time INTEGER NOT NULL, end_time INTEGER NOT NULL, ver TEXT NOT NULL,
   flags INTEGER NOT NULL, received_at INTEGER NOT NULL,
   UNIQUE (uid, level, start_time, end_time, start_time_local, end_time_local));
-CREATE INDEX IF NOT EXISTS games_by_score ON games (level, score DESC, end_time, uid)
+CREATE INDEX IF NOT EXISTS games_by_score ON games (level, score DESC, end_time, uid, flags)
   WHERE flags = 0;
-CREATE INDEX IF NOT EXISTS games_by_end ON games (level, end_time, score, uid) WHERE flags = 0;
+CREATE INDEX IF NOT EXISTS games_by_end ON games (level, end_time, score, uid, flags) WHERE flags = 0;
 CREATE TABLE IF NOT EXISTS bookings (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   uid INTEGER NOT NULL, device_id INTEGER NOT NULL, local_id INTEGER NOT NULL,
@@ -144,6 +144,10 @@ class SqliteConnection {
         sqlite3_busy_timeout(_db, 5000);
         exec("PRAGMA journal_mode=WAL");
         exec(fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        // Leaderboards walk large indexes: map the file (shared by every connection through the
+        // OS page cache) instead of copying pages in with a read call each.
+        exec("PRAGMA mmap_size=4294967296");
+        exec("PRAGMA cache_size=-16384");
     }
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
