@@ -66,16 +66,26 @@ bool GlRenderer::init(bool es, std::string& error) {
         return false;
 
     const Program& s = surface_;
-    su_ = {uniform(s, "uModel"),          uniform(s, "uNormalMatrix"),
-           uniform(s, "uViewProjection"), uniform(s, "uUvTransform"),
-           uniform(s, "uTexture"),        uniform(s, "uColor"),
-           uniform(s, "uEmission"),       uniform(s, "uSpecular"),
-           uniform(s, "uShininess"),      uniform(s, "uLit"),
-           uniform(s, "uAlphaCutoff"),    uniform(s, "uEye"),
-           uniform(s, "uLightDirection"), uniform(s, "uLightColor"),
-           uniform(s, "uAmbient"),        uniform(s, "uShadowStrength"),
-           uniform(s, "uReceiveShadows"), uniform(s, "uShadowCount"),
-           uniform(s, "uShadows")};
+    su_.model = uniform(s, "uModel");
+    su_.normalMatrix = uniform(s, "uNormalMatrix");
+    su_.viewProjection = uniform(s, "uViewProjection");
+    su_.uvTransform = uniform(s, "uUvTransform");
+    su_.texture = uniform(s, "uTexture");
+    su_.color = uniform(s, "uColor");
+    su_.emission = uniform(s, "uEmission");
+    su_.specular = uniform(s, "uSpecular");
+    su_.shininess = uniform(s, "uShininess");
+    su_.metallic = uniform(s, "uMetallic");
+    su_.lit = uniform(s, "uLit");
+    su_.alphaCutoff = uniform(s, "uAlphaCutoff");
+    su_.eye = uniform(s, "uEye");
+    su_.lightDirection = uniform(s, "uLightDirection");
+    su_.lightColor = uniform(s, "uLightColor");
+    su_.ambient = uniform(s, "uAmbient");
+    su_.shadowStrength = uniform(s, "uShadowStrength");
+    su_.receiveShadows = uniform(s, "uReceiveShadows");
+    su_.shadowCount = uniform(s, "uShadowCount");
+    su_.shadows = uniform(s, "uShadows");
     lineViewProjection_ = uniform(line_, "uViewProjection");
     overlayScreen_ = uniform(overlay_, "uScreen");
     overlayTexture_ = uniform(overlay_, "uTexture");
@@ -194,6 +204,7 @@ void GlRenderer::drawItem(const DrawItem& item) {
     Uniform3f(su_.emission, m.emission.r, m.emission.g, m.emission.b);
     Uniform1f(su_.specular, m.specular);
     Uniform1f(su_.shininess, m.shininess);
+    Uniform1f(su_.metallic, m.metallic);
     Uniform1f(su_.lit, m.lit ? 1.0f : 0.0f);
     Uniform1f(su_.alphaCutoff, m.blend == BlendMode::Cutout ? m.alphaCutoff : -1.0f);
     Uniform1f(su_.receiveShadows, item.receiveShadows ? 1.0f : 0.0f);

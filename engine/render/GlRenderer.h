@@ -27,8 +27,8 @@ class GlRenderer {
   private:
     struct SurfaceUniforms {
         GLint model, normalMatrix, viewProjection, uvTransform, texture, color, emission, specular,
-            shininess, lit, alphaCutoff, eye, lightDirection, lightColor, ambient, shadowStrength,
-            receiveShadows, shadowCount, shadows;
+            shininess, metallic, lit, alphaCutoff, eye, lightDirection, lightColor, ambient,
+            shadowStrength, receiveShadows, shadowCount, shadows;
     };
     void drawBackground(const RenderList& list);
     void drawSurfaces(const RenderList& list);

@@ -88,6 +88,7 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSpecular;
 uniform float uShininess;
+uniform float uMetallic;
 uniform float uLit;
 uniform float uAlphaCutoff;
 uniform vec3 uEye;
@@ -149,8 +150,14 @@ void main() {
         // A little more ambient from above than from below.
         vec3 ambient = toLinear(uAmbient) * (0.8 + 0.2 * n.y) * occlusion;
         vec3 light = toLinear(uLightColor);
-        color = albedo * (ambient + light * diffuse * direct) +
-                light * highlight * direct * step(0.0, dot(n, toLight));
+        // Metals tint their highlight and mirror a simple surrounding: bright above the
+        // horizon, the dark court below.
+        vec3 tint = mix(vec3(1.0), albedo, uMetallic);
+        vec3 reflected = reflect(-toEye, n);
+        vec3 surrounding = toLinear(uAmbient) * mix(0.3, 2.5, clamp(reflected.y * 0.5 + 0.5, 0.0, 1.0));
+        color = albedo * (1.0 - 0.7 * uMetallic) * (ambient + light * diffuse * direct) +
+                tint * (light * highlight * direct * step(0.0, dot(n, toLight)) +
+                        surrounding * uMetallic * occlusion);
     }
     color += toLinear(uEmission);
     fragColor = vec4(toSrgb(color), base.a);

@@ -27,6 +27,7 @@ class Material {
     glm::vec3 emission{0.0f};  // added after lighting: self-lit parts such as neon strips
     float specular = 0.15f;    // strength of the highlight; near 1 for polished metal
     float shininess = 24.0f;   // highlight tightness (Blinn-Phong exponent)
+    float metallic = 0.0f;     // 1: highlight and reflection tinted by the colour, dimmer diffuse
     bool lit = true;           // false: colour and emission only
     bool doubleSided = false;  // draw back faces too (cloth, thin panels)
     BlendMode blend = BlendMode::Opaque;

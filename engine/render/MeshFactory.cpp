@@ -48,11 +48,11 @@ void addPatch(Mesh& mesh, int columns, int rows, const Surface& surface) {
         }
 }
 
-// The horizontal direction at longitude `u` (0..1): u = 0.5 looks along -z, and u grows to the
-// right as the surface is seen from outside.
+// The horizontal direction at longitude `u` (0..1): u = 0.25 looks along +z and u = 0.75
+// along -z (towards the camera), and u grows to the right as the surface is seen from outside.
 glm::vec3 around(float u) {
     const float phi = u * kTwoPi;
-    return {-std::sin(phi), 0.0f, std::cos(phi)};
+    return {std::cos(phi), 0.0f, std::sin(phi)};
 }
 
 void addDisc(Mesh& mesh, float radius, float y, int segments, bool up) {

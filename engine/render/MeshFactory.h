@@ -9,8 +9,9 @@ namespace engine {
 // v downwards as a face is seen from outside.
 class MeshFactory {
   public:
-    // Equirectangular texture coordinates (a ball skin is one 2:1 image): u = 0.5 faces -z, the
-    // poles lie on the y axis at v = 0 (top) and v = 1.
+    // Equirectangular texture coordinates (a ball skin is one 2:1 image): u = 0.25 faces +z,
+    // u = 0.75 faces -z (the camera), the poles lie on the y axis at v = 0 (top) and v = 1. In
+    // this left-handed world that puts u = 0.5 at -x, so the image is not mirrored from outside.
     static std::shared_ptr<Mesh> sphere(float radius, int longitudeSegments = 32,
                                         int latitudeSegments = 16);
     // Each face carries the whole texture.

@@ -75,23 +75,27 @@ INSTANTIATE_TEST_SUITE_P(
         PrimitiveCase{"quad", [] { return MeshFactory::quad(3.0f, 1.0f); }, {1.5f, 0.5f, 0.0f}}),
     [](const testing::TestParamInfo<PrimitiveCase>& info) { return info.param.name; });
 
-// A ball skin is one equirectangular image: its centre must face the player (-z), its top row
-// the north pole, and it must not be mirrored when seen from outside.
-TEST(SphereTest, EquirectangularSkinFacesTheCameraUnmirrored) {
+// A ball skin is one equirectangular image: u = 0.25 faces +z, u = 0.75 the camera (-z), the
+// top row is the north pole, and the image is not mirrored when seen from outside.
+TEST(SphereTest, EquirectangularSkinIsNotMirrored) {
     const auto mesh = MeshFactory::sphere(1.0f, 32, 16);
-    const MeshVertex* front = nullptr;
-    const MeshVertex* rightOfFront = nullptr;
+    const auto at = [&](float u, float v) -> const MeshVertex* {
+        for (const MeshVertex& m : mesh->vertices)
+            if (std::abs(m.uv.x - u) < 1e-6f && std::abs(m.uv.y - v) < 1e-6f)
+                return &m;
+        return nullptr;
+    };
     for (const MeshVertex& v : mesh->vertices) {
-        if (std::abs(v.uv.x - 0.5f) < 1e-6f && std::abs(v.uv.y - 0.5f) < 1e-6f)
-            front = &v;
-        if (std::abs(v.uv.x - (0.5f + 1.0f / 32)) < 1e-6f && std::abs(v.uv.y - 0.5f) < 1e-6f)
-            rightOfFront = &v;
         if (v.uv.y == 0.0f) {
             EXPECT_NEAR(v.position.y, 1.0f, 1e-6f);
         }
         EXPECT_NEAR(glm::length(v.position), 1.0f, 1e-5f);
     }
-    ASSERT_TRUE(front && rightOfFront);
+    const MeshVertex* back = at(0.25f, 0.5f);
+    const MeshVertex* front = at(0.75f, 0.5f);
+    const MeshVertex* rightOfFront = at(0.75f + 1.0f / 32, 0.5f);
+    ASSERT_TRUE(back && front && rightOfFront);
+    EXPECT_NEAR(back->position.z, 1.0f, 1e-5f);
     EXPECT_NEAR(front->position.z, -1.0f, 1e-5f);
     // Seen from the camera at -z looking along +z, +x is to the right.
     EXPECT_GT(rightOfFront->position.x, front->position.x);
