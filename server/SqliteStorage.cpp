@@ -3,9 +3,9 @@
 #include <climits>
 #include <unordered_map>
 
-#include <sqlite3.h>
-
 #include "RankSelection.h"
+#include "SqliteConnection.h"
+#include "SqliteWriteQueue.h"
 
 namespace quarzo {
 namespace {
@@ -53,140 +53,13 @@ CREATE TABLE IF NOT EXISTS bookings (
   UNIQUE (uid, device_id, local_id));
 )sql";
 
-[[noreturn]] void fail(sqlite3* db, const char* what) {
-    throw StorageError(std::string("sqlite: ") + what + ": " +
-                       (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
-}
-
-// One prepared statement, reset and cleared of bindings when a use ends.
-class Statement {
-  public:
-    Statement(sqlite3* db, const char* sql) : _db(db) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &_stmt, nullptr) !=
-            SQLITE_OK) {
-            fail(db, "prepare");
-        }
-    }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(_stmt); }
-
-    sqlite3_stmt* get() const { return _stmt; }
-    sqlite3* db() const { return _db; }
-
-  private:
-    sqlite3* _db;
-    sqlite3_stmt* _stmt = nullptr;
-};
-
-// Binds values in order and steps the statement; resets it when the use goes out of scope.
-class Use {
-  public:
-    explicit Use(Statement& statement) : _statement(statement) {}
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-    ~Use() {
-        sqlite3_reset(_statement.get());
-        sqlite3_clear_bindings(_statement.get());
-    }
-
-    Use& bind(std::int64_t value) {
-        check(sqlite3_bind_int64(_statement.get(), ++_index, value));
-        return *this;
-    }
-    Use& bind(const std::string& value) {
-        check(sqlite3_bind_text(_statement.get(), ++_index, value.data(),
-                                static_cast<int>(value.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    // True while a row is available.
-    bool step() {
-        const int rc = sqlite3_step(_statement.get());
-        if (rc == SQLITE_ROW) {
-            return true;
-        }
-        if (rc != SQLITE_DONE) {
-            fail(_statement.db(), "step");
-        }
-        return false;
-    }
-    std::int64_t integer(int column) const {
-        return sqlite3_column_int64(_statement.get(), column);
-    }
-    std::string text(int column) const {
-        const auto* bytes = sqlite3_column_text(_statement.get(), column);
-        const int size = sqlite3_column_bytes(_statement.get(), column);
-        return bytes != nullptr ? std::string(reinterpret_cast<const char*>(bytes), size) : "";
-    }
-
-  private:
-    void check(int rc) {
-        if (rc != SQLITE_OK) {
-            fail(_statement.db(), "bind");
-        }
-    }
-
-    Statement& _statement;
-    int _index = 0;
-};
-
 }  // namespace
-
-class SqliteConnection {
-  public:
-    SqliteConnection(const std::string& path, bool fullSync) {
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
-            const std::string message = _db != nullptr ? sqlite3_errmsg(_db) : "out of memory";
-            sqlite3_close(_db);
-            throw StorageError("sqlite: cannot open " + path + ": " + message);
-        }
-        sqlite3_busy_timeout(_db, 5000);
-        exec("PRAGMA journal_mode=WAL");
-        exec(fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-        // Leaderboards walk large indexes: map the file (shared by every connection through the
-        // OS page cache) instead of copying pages in with a read call each.
-        exec("PRAGMA mmap_size=4294967296");
-        exec("PRAGMA cache_size=-16384");
-    }
-    SqliteConnection(const SqliteConnection&) = delete;
-    SqliteConnection& operator=(const SqliteConnection&) = delete;
-    ~SqliteConnection() {
-        _statements.clear();
-        sqlite3_close(_db);
-    }
-
-    void exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string message = error != nullptr ? error : "unknown error";
-            sqlite3_free(error);
-            throw StorageError(std::string("sqlite: ") + message);
-        }
-    }
-
-    int changes() const { return sqlite3_changes(_db); }
-
-    // Statements are cached by the address of their text, which is always a literal here.
-    Statement& statement(const char* sql) {
-        auto& slot = _statements[sql];
-        if (!slot) {
-            slot = std::make_unique<Statement>(_db, sql);
-        }
-        return *slot;
-    }
-
-  private:
-    sqlite3* _db = nullptr;
-    std::unordered_map<const char*, std::unique_ptr<Statement>> _statements;
-};
 
 namespace {
 
 constexpr const char* INSERT_PLAYER =
     "INSERT INTO players (device_id, device_key, model, width, height, ver, created_at, "
     "last_login_at, luckyshot_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING uid";
-constexpr const char* DELETE_PLAYER = "DELETE FROM players WHERE uid = ?";
 constexpr const char* FIND_PLAYER =
     "SELECT uid, device_id, device_key, created_at, luckyshot_time, luckyshot_fail_days "
     "FROM players WHERE uid = ?";
@@ -232,38 +105,33 @@ constexpr const char* COUNTS =
 SqliteStorage::SqliteStorage(const std::string& path, const StorageOptions& options)
     : _periodScanLimit(options.periodScanLimit), _path(path) {
     const bool fullSync = options.sqliteFullSync;
+    auto writer = std::make_unique<SqliteConnection>(path, fullSync);
+    writer->exec(SCHEMA);
+    _writes = std::make_unique<SqliteWriteQueue>(std::move(writer));
     _pool = std::make_unique<ConnectionPool<SqliteConnection>>(
         options.connections < 1 ? 1 : options.connections,
         [path, fullSync] { return std::make_unique<SqliteConnection>(path, fullSync); });
-    auto connection = _pool->borrow();
-    std::lock_guard<std::mutex> lock(_writeMutex);
-    connection->exec(SCHEMA);
 }
 
 SqliteStorage::~SqliteStorage() = default;
 
 PlayerIdentity SqliteStorage::createPlayer(const LoginInfo& login, std::int64_t deviceId) {
-    auto connection = _pool->borrow();
-    std::lock_guard<std::mutex> lock(_writeMutex);
-    std::int64_t uid = 0;
-    {
-        Use insert(connection->statement(INSERT_PLAYER));
+    return _writes->run<PlayerIdentity>([&](SqliteConnection& connection) {
+        Use insert(connection.statement(INSERT_PLAYER));
         insert.bind(deviceId).bind(login.deviceKey).bind(login.model).bind(login.width);
         insert.bind(login.height).bind(login.ver).bind(login.at).bind(login.at).bind(login.at);
         if (!insert.step()) {
             throw StorageError("sqlite: player insert returned no uid");
         }
-        uid = insert.integer(0);
+        const std::int64_t uid = insert.integer(0);
         while (insert.step()) {
         }
-    }
-    // The game reads uids as 32-bit signed integers.
-    if (uid > INT32_MAX) {
-        Use remove(connection->statement(DELETE_PLAYER));
-        remove.bind(uid).step();
-        throw StorageError("no uid left within 32 bits");
-    }
-    return {uid, deviceId};
+        // The game reads uids as 32-bit signed integers; throwing undoes the insert.
+        if (uid > INT32_MAX) {
+            throw StorageError("no uid left within 32 bits");
+        }
+        return PlayerIdentity{uid, deviceId};
+    });
 }
 
 std::optional<PlayerRecord> SqliteStorage::findPlayer(std::int64_t uid) {
@@ -283,69 +151,71 @@ std::optional<PlayerRecord> SqliteStorage::findPlayer(std::int64_t uid) {
 }
 
 void SqliteStorage::recordLogin(std::int64_t uid, const LoginInfo& login) {
-    auto connection = _pool->borrow();
-    std::lock_guard<std::mutex> lock(_writeMutex);
-    Use update(connection->statement(RECORD_LOGIN));
-    update.bind(login.model).bind(login.width).bind(login.height).bind(login.ver);
-    update.bind(login.at).bind(uid).step();
+    _writes->run<bool>([&](SqliteConnection& connection) {
+        Use update(connection.statement(RECORD_LOGIN));
+        update.bind(login.model).bind(login.width).bind(login.height).bind(login.ver);
+        update.bind(login.at).bind(uid).step();
+        return true;
+    });
 }
 
 bool SqliteStorage::saveSnapshot(std::int64_t uid, const ProfileSnapshot& snapshot) {
-    auto connection = _pool->borrow();
-    std::lock_guard<std::mutex> lock(_writeMutex);
-    Use update(connection->statement(SAVE_SNAPSHOT));
-    update.bind(snapshot.gem).bind(snapshot.chargeGem).bind(snapshot.coin).bind(snapshot.uname);
-    update.bind(snapshot.avatar).bind(snapshot.dress).bind(snapshot.at).bind(uid).step();
-    return connection->changes() > 0;
+    return _writes->run<bool>([&](SqliteConnection& connection) {
+        Use update(connection.statement(SAVE_SNAPSHOT));
+        update.bind(snapshot.gem).bind(snapshot.chargeGem).bind(snapshot.coin);
+        update.bind(snapshot.uname).bind(snapshot.avatar).bind(snapshot.dress);
+        update.bind(snapshot.at).bind(uid).step();
+        return connection.changes() > 0;
+    });
 }
 
 StoredRow SqliteStorage::storeGame(const GameReport& g) {
-    auto connection = _pool->borrow();
-    std::lock_guard<std::mutex> lock(_writeMutex);
-    {
-        Use insert(connection->statement(INSERT_GAME));
-        insert.bind(g.uid).bind(g.level).bind(g.pass).bind(g.score).bind(g.boosters);
-        insert.bind(g.interAd).bind(g.shoot).bind(g.goal).bind(g.remain).bind(g.reviveNum);
-        insert.bind(g.reviveAd).bind(g.reviveGem).bind(g.reviveCant).bind(g.startTimeLocal);
-        insert.bind(g.endTimeLocal).bind(g.startTime).bind(g.endTime).bind(g.ver);
-        insert.bind(g.flags).bind(g.receivedAt);
-        if (insert.step()) {
-            const StoredRow row{insert.integer(0), true};
-            while (insert.step()) {
+    return _writes->run<StoredRow>([&](SqliteConnection& connection) {
+        {
+            Use insert(connection.statement(INSERT_GAME));
+            insert.bind(g.uid).bind(g.level).bind(g.pass).bind(g.score).bind(g.boosters);
+            insert.bind(g.interAd).bind(g.shoot).bind(g.goal).bind(g.remain).bind(g.reviveNum);
+            insert.bind(g.reviveAd).bind(g.reviveGem).bind(g.reviveCant).bind(g.startTimeLocal);
+            insert.bind(g.endTimeLocal).bind(g.startTime).bind(g.endTime).bind(g.ver);
+            insert.bind(g.flags).bind(g.receivedAt);
+            if (insert.step()) {
+                const StoredRow row{insert.integer(0), true};
+                while (insert.step()) {
+                }
+                return row;
             }
-            return row;
         }
-    }
-    Use find(connection->statement(FIND_GAME));
-    find.bind(g.uid).bind(g.level).bind(g.startTime).bind(g.endTime).bind(g.startTimeLocal);
-    find.bind(g.endTimeLocal);
-    if (!find.step()) {
-        throw StorageError("sqlite: game neither inserted nor found");
-    }
-    return {find.integer(0), false};
+        Use find(connection.statement(FIND_GAME));
+        find.bind(g.uid).bind(g.level).bind(g.startTime).bind(g.endTime).bind(g.startTimeLocal);
+        find.bind(g.endTimeLocal);
+        if (!find.step()) {
+            throw StorageError("sqlite: game neither inserted nor found");
+        }
+        return StoredRow{find.integer(0), false};
+    });
 }
 
 StoredRow SqliteStorage::storeBooking(const BookingReport& b) {
-    auto connection = _pool->borrow();
-    std::lock_guard<std::mutex> lock(_writeMutex);
-    {
-        Use insert(connection->statement(INSERT_BOOKING));
-        insert.bind(b.uid).bind(b.deviceId).bind(b.localId).bind(b.event).bind(b.moneyType);
-        insert.bind(b.delta).bind(b.result).bind(b.note).bind(b.time).bind(b.timeLocal);
-        insert.bind(b.checksum).bind(b.ver).bind(b.flags).bind(b.receivedAt);
-        if (insert.step()) {
-            const StoredRow row{insert.integer(0), true};
-            while (insert.step()) {
+    return _writes->run<StoredRow>([&](SqliteConnection& connection) {
+        {
+            Use insert(connection.statement(INSERT_BOOKING));
+            insert.bind(b.uid).bind(b.deviceId).bind(b.localId).bind(b.event).bind(b.moneyType);
+            insert.bind(b.delta).bind(b.result).bind(b.note).bind(b.time).bind(b.timeLocal);
+            insert.bind(b.checksum).bind(b.ver).bind(b.flags).bind(b.receivedAt);
+            if (insert.step()) {
+                const StoredRow row{insert.integer(0), true};
+                while (insert.step()) {
+                }
+                return row;
             }
-            return row;
         }
-    }
-    Use find(connection->statement(FIND_BOOKING));
-    find.bind(b.uid).bind(b.deviceId).bind(b.localId);
-    if (!find.step()) {
-        throw StorageError("sqlite: ledger row neither inserted nor found");
-    }
-    return {find.integer(0), false};
+        Use find(connection.statement(FIND_BOOKING));
+        find.bind(b.uid).bind(b.deviceId).bind(b.localId);
+        if (!find.step()) {
+            throw StorageError("sqlite: ledger row neither inserted nor found");
+        }
+        return StoredRow{find.integer(0), false};
+    });
 }
 
 std::vector<RankEntry> SqliteStorage::queryRank(std::int64_t level, std::int64_t endedSince,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "ConnectionPool.h"
@@ -10,9 +9,10 @@
 namespace quarzo {
 
 class SqliteConnection;
+class SqliteWriteQueue;
 
 // The embedded backend: one SQLite file in WAL mode. Readers run side by side on pooled
-// connections; writers take turns behind one mutex instead of spinning on SQLITE_BUSY.
+// connections; writes go through one writer thread that commits them in groups.
 class SqliteStorage : public Storage {
   public:
     SqliteStorage(const std::string& path, const StorageOptions& options);
@@ -31,7 +31,7 @@ class SqliteStorage : public Storage {
   private:
     int _periodScanLimit;
     std::string _path;
-    std::mutex _writeMutex;
+    std::unique_ptr<SqliteWriteQueue> _writes;
     std::unique_ptr<ConnectionPool<SqliteConnection>> _pool;
 };
 

@@ -74,7 +74,8 @@ SQL
 echo "run-load: seeding $rows game rows ($backend)"
 start_seed=$(date +%s)
 if [ "$backend" = postgresql ]; then
-  bash "$here/../../tests/server/pg-start.sh" "$work/pg" >/dev/null
+  # Commits are flushed to disk, as they would be in service.
+  PG_FSYNC=on bash "$here/../../tests/server/pg-start.sh" "$work/pg" >/dev/null
   [ -f "$work/pg/url" ] || { echo "run-load: PostgreSQL: $(cat "$work/pg/skip-reason")"; exit 1; }
   db=$(cat "$work/pg/url")
 else
@@ -87,7 +88,7 @@ pids+=($!)
 wait_until_up "http://127.0.0.1:$port/quarzo/time?uid=0"
 kill "${pids[-1]}"; wait "${pids[-1]}" || true; unset 'pids[-1]'
 if [ "$backend" = postgresql ]; then
-  seed_sql "generate_series(1, %d)" "(random() * %d)::bigint" | psql -q -v ON_ERROR_STOP=1 "$db"
+  seed_sql "generate_series(1::bigint, %d)" "(random() * %d)::bigint" | psql -q -v ON_ERROR_STOP=1 "$db"
   psql -q "$db" -c "VACUUM ANALYZE"
 else
   {

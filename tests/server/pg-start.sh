@@ -32,11 +32,12 @@ fi
 "${as_owner[@]}" "$bindir/initdb" -D "$work/data" -U postgres --auth=trust -E UTF8 --no-locale \
   > "$work/initdb.log" 2>&1 || skip "initdb failed: $(tail -n 3 "$work/initdb.log" | tr '\n' ' ')"
 
-# Unix socket only (no TCP port to collide with), in a directory of our own. fsync is off: the
-# cluster lives for one test run.
+# Unix socket only (no TCP port to collide with), in a directory of our own. fsync is off for
+# tests, whose cluster lives for one run; the load benchmark sets PG_FSYNC=on.
 port=5432
+fsync=${PG_FSYNC:-off}
 "${as_owner[@]}" "$bindir/pg_ctl" -D "$work/data" -l "$work/server.log" -w -t 60 \
-  -o "-k $work -p $port -c listen_addresses='' -c fsync=off -c max_connections=300" start \
+  -o "-k $work -p $port -c listen_addresses='' -c fsync=$fsync -c max_connections=300" start \
   > "$work/pg_ctl.log" 2>&1 || skip "PostgreSQL did not start: $(tail -n 3 "$work/server.log" | tr '\n' ' ')"
 
 echo "$bindir" > "$state/bindir"
