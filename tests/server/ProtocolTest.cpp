@@ -1,5 +1,7 @@
 // Every path of the game protocol over real HTTP, on both storage backends.
 #include <climits>
+#include <future>
+#include <set>
 
 #include "BackendTest.h"
 #include "common/DateTime.h"
@@ -215,6 +217,39 @@ TEST_P(Protocol, ImplausibleGamesAreStoredFlaggedAndNeverRanked) {
         ASSERT_EQ(ranks.status, 200);
         EXPECT_TRUE(ranks.json["ranks"].empty()) << ranks.body;
     }
+}
+
+TEST_P(Protocol, ConcurrentUploadsAreEachStoredOnce) {
+    const auto [uid, did] = loginNewPlayer(*server, "device-a");
+    constexpr int CLIENTS = 8;
+    constexpr int ROWS = 40;
+    // Each client sends its rows twice, as a client whose replies were lost would.
+    auto upload = [&, uid = uid, did = did](int client) {
+        std::vector<std::int64_t> ids;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int row = 1; row <= ROWS; ++row) {
+                const Reply reply =
+                    server->get("/report_booking", bookingParams(uid, did, client * 1000 + row));
+                ids.push_back(reply.status == 200 ? reply.json.value("id_in_server", 0) : 0);
+            }
+        }
+        return ids;
+    };
+    std::vector<std::future<std::vector<std::int64_t>>> clients;
+    for (int client = 0; client < CLIENTS; ++client) {
+        clients.push_back(std::async(std::launch::async, upload, client));
+    }
+    std::set<std::int64_t> distinct;
+    for (auto& client : clients) {
+        const auto ids = client.get();
+        for (int row = 0; row < ROWS; ++row) {
+            EXPECT_GT(ids[row], 0);
+            EXPECT_EQ(ids[row], ids[row + ROWS]) << "a retry got another id";
+            distinct.insert(ids[row]);
+        }
+    }
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(CLIENTS * ROWS));
+    EXPECT_EQ(storage->counts().bookings, CLIENTS * ROWS);
 }
 
 TEST_P(Protocol, UnknownPathsAndMethodsAreRefused) {
