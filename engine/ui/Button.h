@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine::ui {
+
+// A pressable widget that raises `onClick` when a press is released on it.
+class Button : public Selectable, public PointerClickHandler {
+  public:
+    UiEvent<> onClick;
+
+    void onPointerClick(PointerEventData& data) override;
+};
+
+}  // namespace engine::ui

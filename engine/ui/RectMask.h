@@ -1,0 +1,10 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace engine::ui {
+
+// Clips everything below its object to its rectangle (axis-aligned in the window), for drawing
+// and for pointer hits: the viewport of a scroll view.
+class RectMask : public Component {};
+
+}  // namespace engine::ui

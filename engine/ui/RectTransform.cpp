@@ -1,0 +1,145 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+
+void RectTransform::setAnchorMin(glm::vec2 a) {
+    syncFromTransform();
+    anchorMin_ = a;
+}
+
+void RectTransform::setAnchorMax(glm::vec2 a) {
+    syncFromTransform();
+    anchorMax_ = a;
+}
+
+void RectTransform::setAnchors(glm::vec2 min, glm::vec2 max) {
+    syncFromTransform();
+    anchorMin_ = min;
+    anchorMax_ = max;
+}
+
+void RectTransform::setPivot(glm::vec2 p) {
+    syncFromTransform();
+    pivot_ = p;
+}
+
+glm::vec2 RectTransform::anchoredPosition() {
+    syncFromTransform();
+    return anchoredPosition_;
+}
+
+void RectTransform::setAnchoredPosition(glm::vec2 p) {
+    anchoredPosition_ = p;
+    applyLayout();
+}
+
+void RectTransform::place(glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
+    anchorMin_ = anchorMax_ = pivot_ = anchor;
+    sizeDelta_ = size;
+    setAnchoredPosition(position);
+}
+
+void RectTransform::stretch(glm::vec4 insets) {
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    pivot_ = {0.5f, 0.5f};
+    sizeDelta_ = {-(insets.x + insets.z), -(insets.y + insets.w)};
+    setAnchoredPosition({(insets.x - insets.z) * 0.5f, (insets.y - insets.w) * 0.5f});
+}
+
+void RectTransform::setSize(glm::vec2 size) {
+    const glm::vec2 parentSize = parentRect().size;
+    sizeDelta_ = size - parentSize * (anchorMax_ - anchorMin_);
+}
+
+Rect RectTransform::parentRect() const {
+    GameObject* parent = gameObject().parent();
+    if (!parent)
+        return {};
+    if (auto* p = parent->getComponent<RectTransform>())
+        return p->rect();
+    return {};
+}
+
+Rect RectTransform::rect() const {
+    const glm::vec2 size = parentRect().size * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_ * size, size};
+}
+
+glm::vec2 RectTransform::anchorReference() const {
+    const Rect parent = parentRect();
+    return parent.min + parent.size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+}
+
+void RectTransform::syncFromTransform() {
+    // Code or a tween that moved the local position moved the anchored position with it.
+    const glm::vec3& local = transform().localPosition();
+    if (local.x != writtenLocal_.x || local.y != writtenLocal_.y) {
+        anchoredPosition_ = glm::vec2(local) - anchorReference();
+        writtenLocal_ = glm::vec2(local);
+    }
+}
+
+void RectTransform::applyLayout() {
+    syncFromTransform();
+    if (fitsScreen_) {
+        // The parent's pixels per unit turn the window size into the parent's units.
+        float unit = 1.0f;
+        if (GameObject* parent = gameObject().parent())
+            if (auto* p = parent->getComponent<RectTransform>())
+                unit = glm::length(glm::vec3(p->worldMatrix()[0]));
+        if (unit <= 0.0f)
+            unit = 1.0f;
+        const glm::vec2 screen = glm::vec2(engine().screenSize()) / unit;
+        anchorMin_ = anchorMax_ = {0.5f, 0.5f};
+        sizeDelta_ = screen;
+    }
+    const glm::vec2 local = anchorReference() + anchoredPosition_;
+    const glm::vec3 old = transform().localPosition();
+    transform().setLocalPosition({local.x, local.y, old.z});
+    writtenLocal_ = local;
+}
+
+void RectTransform::setWorldMatrix(const glm::mat4& m) {
+    worldMatrix_ = m;
+    const Rect r = rect();
+    const glm::vec2 local[4] = {r.min, {r.max().x, r.min.y}, r.max(), {r.min.x, r.max().y}};
+    for (int i = 0; i < 4; ++i)
+        worldCorners_[i] = glm::vec2(m * glm::vec4(local[i], 0.0f, 1.0f));
+}
+
+bool RectTransform::containsScreenPoint(glm::vec2 point) const {
+    const glm::mat4 inverse = glm::inverse(worldMatrix_);
+    const glm::vec2 local = glm::vec2(inverse * glm::vec4(point, 0.0f, 1.0f));
+    return rect().contains(local);
+}
+
+Canvas* RectTransform::canvas() const {
+    GameObject* o = &gameObject();
+    while (o->parent())
+        o = o->parent();
+    return o->getComponent<Canvas>();
+}
+
+GameObject& createUiObject(std::string name, GameObject* parent) {
+    GameObject& object = GameObject::create(std::move(name), parent);
+    object.addComponent<RectTransform>();
+    return object;
+}
+
+RectTransform& rectOf(GameObject& object) {
+    if (auto* r = object.getComponent<RectTransform>())
+        return *r;
+    return object.addComponent<RectTransform>();
+}
+
+void sizeToScreen(RectTransform& rect) {
+    rect.setFitsScreen(true);
+    rect.applyLayout();
+}
+
+}  // namespace engine::ui

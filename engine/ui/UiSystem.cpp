@@ -1,0 +1,176 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/TweenRunner.h"
+
+namespace engine::ui {
+
+struct UiSystem::PassState {
+    DrawContext context;
+    bool blocksRaycasts = true;
+};
+
+namespace {
+
+glm::vec4 intersect(glm::vec4 clip, glm::vec4 other) {
+    if (clip.z <= 0 && clip.w <= 0)
+        return other;
+    const float x0 = std::max(clip.x, other.x), y0 = std::max(clip.y, other.y);
+    const float x1 = std::min(clip.x + clip.z, other.x + other.z);
+    const float y1 = std::min(clip.y + clip.w, other.y + other.w);
+    // An empty intersection keeps a tiny positive size so it still clips everything.
+    return {x0, y0, std::max(x1 - x0, 1e-3f), std::max(y1 - y0, 1e-3f)};
+}
+
+glm::vec4 boundsOf(const std::array<glm::vec2, 4>& corners) {
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (const glm::vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool insideClip(glm::vec4 clip, glm::vec2 p) {
+    if (clip.z <= 0 && clip.w <= 0)
+        return true;
+    return p.x >= clip.x && p.y >= clip.y && p.x <= clip.x + clip.z && p.y <= clip.y + clip.w;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine)
+    : engine_(engine),
+      events_(std::make_unique<EventSystem>(*this)),
+      tweens_(std::make_unique<TweenRunner>()) {}
+
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::of(Engine& engine) {
+    if (auto* ui = engine.subsystem<UiSystem>())
+        return *ui;
+    return engine.addSubsystem<UiSystem>(engine);
+}
+
+UiSystem& UiSystem::current() {
+    return of(Engine::current());
+}
+
+UiSystem& install(Engine& engine) {
+    return UiSystem::of(engine);
+}
+
+void UiSystem::beginFrame() {
+    pass(nullptr);
+    events_->process(engine_.input());
+}
+
+void UiSystem::afterUpdate() {
+    tweens_->update(engine_.time());
+}
+
+void UiSystem::render() {
+    if (drawing_)
+        buildDrawList();
+    else
+        pass(nullptr);
+}
+
+void UiSystem::refresh() {
+    pass(nullptr);
+}
+
+const DrawList2D& UiSystem::buildDrawList() {
+    drawList_.clear();
+    pass(&drawList_);
+    return drawList_;
+}
+
+std::vector<Canvas*> UiSystem::canvases() const {
+    std::vector<Canvas*> out;
+    for (GameObject* root : engine_.rootObjects())
+        if (auto* canvas = root->getComponent<Canvas>(); canvas && root->activeSelf())
+            out.push_back(canvas);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder)
+            return a->sortingOrder < b->sortingOrder;
+        return a->serial() < b->serial();
+    });
+    return out;
+}
+
+void UiSystem::pass(DrawList2D* list) {
+    hitTargets_.clear();
+    for (Canvas* canvas : canvases()) {
+        canvas->fitToScreen();
+        PassState state;
+        state.context.list = list;
+        visit(canvas->gameObject(), glm::mat4(1.0f), state);
+    }
+    if (list)
+        Font::flushAtlases();
+}
+
+void UiSystem::visit(GameObject& object, const glm::mat4& parentMatrix, PassState& state) {
+    if (!object.activeSelf() || object.isDestroyed())
+        return;
+    glm::mat4 m = parentMatrix * object.transform().localMatrix();
+    PassState local = state;
+    auto* rect = object.getComponent<RectTransform>();
+    LayoutGroup* layout = object.getComponent<LayoutGroup>();
+    if (layout && !layout->enabled())
+        layout = nullptr;
+    if (rect) {
+        if (layout)
+            layout->fitContent();
+        rect->applyLayout();
+        m = parentMatrix * object.transform().localMatrix();
+        if (rect->visualScale() != 1.0f)
+            m = m * glm::mat4(glm::mat3(rect->visualScale()));
+        rect->setWorldMatrix(m);
+        if (layout)
+            layout->arrangeChildren();
+    }
+    if (auto* group = object.getComponent<CanvasGroup>(); group && group->enabled()) {
+        local.context.alpha *= group->alpha;
+        local.blocksRaycasts = local.blocksRaycasts && group->blocksRaycasts;
+    }
+    if (auto* mask = object.getComponent<RectMask>(); mask && mask->enabled() && rect)
+        local.context.clip = intersect(local.context.clip, boundsOf(rect->worldCorners()));
+    for (const auto& c : object.components()) {
+        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        if (!graphic || !graphic->enabled() || graphic->isDestroyed())
+            continue;
+        if (local.context.list)
+            Engine::invoke(*graphic, "populate", [&] { graphic->populate(local.context, m); });
+        if (graphic->raycastTarget && local.blocksRaycasts)
+            hitTargets_.push_back({graphic, local.context.clip});
+    }
+    // Index loop: children stay put during a pass; copying guards against a re-parenting graphic.
+    const std::vector<GameObject*> children = object.children();
+    for (GameObject* child : children)
+        visit(*child, m, local);
+}
+
+Graphic* UiSystem::raycast(glm::vec2 point) const {
+    for (auto it = hitTargets_.rbegin(); it != hitTargets_.rend(); ++it) {
+        Graphic* g = it->graphic.get();
+        if (!g || g->isDestroyed() || !g->isActiveAndEnabled())
+            continue;
+        if (insideClip(it->clip, point) && g->raycast(point))
+            return g;
+    }
+    return nullptr;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+
+using namespace engine;
+using namespace engine::ui;
+using engine::test::UiFixture;
+
+namespace {
+
+// Records the drag events that reach the scroll view's object.
+struct DragWatcher : Component, BeginDragHandler, EndDragHandler {
+    int begins = 0, ends = 0;
+    void onBeginDrag(PointerEventData&) override { ++begins; }
+    void onEndDrag(PointerEventData&) override { ++ends; }
+};
+
+// A 400 x 400 viewport at the canvas centre over content `contentSize` large, its top-left
+// corner at the viewport's top-left corner.
+struct ScrollFixture : UiFixture {
+    explicit ScrollFixture(glm::vec2 contentSize, bool horizontalOnly = true) {
+        GameObject& view = widget("view", {0, 0}, {400, 400});
+        view.addComponent<ui::Image>();
+        view.addComponent<RectMask>();
+        scroll = &view.addComponent<ScrollRect>();
+        watcher = &view.addComponent<DragWatcher>();
+        GameObject& c = ui::createUiObject("content", &view);
+        RectTransform& r = ui::rectOf(c);
+        r.setAnchors({0, 1}, {0, 1});
+        r.setPivot({0, 1});
+        r.setSizeDelta(contentSize);
+        scroll->content = &r;
+        scroll->vertical = !horizontalOnly;
+        scroll->horizontal = true;
+        content = &r;
+        step();
+    }
+    ScrollRect* scroll = nullptr;
+    DragWatcher* watcher = nullptr;
+    RectTransform* content = nullptr;
+};
+
+TEST(ScrollRectTest, ADragMovesTheContentAndSendsBeginAndEndOnce) {
+    ScrollFixture f({1600, 400});
+    int clicks = 0;
+    GameObject& cell = ui::createUiObject("cell", &f.content->gameObject());
+    ui::rectOf(cell).place({0, 1}, {400, 400}, {200, -200});
+    cell.addComponent<ui::Image>();
+    cell.addComponent<Button>().onClick.addListener([&] { ++clicks; });
+    f.step();
+
+    EXPECT_FLOAT_EQ(f.scroll->horizontalNormalizedPosition(), 0.0f);
+    f.drag(f.screenPoint({150, 0}), f.screenPoint({-150, 0}), 10);
+    EXPECT_EQ(f.watcher->begins, 1);
+    EXPECT_EQ(f.watcher->ends, 1);
+    EXPECT_EQ(clicks, 0) << "a drag that began on a button must not click it";
+    // Dragged left by 300 minus the drag threshold eaten before the drag began.
+    const float moved = -f.content->anchoredPosition().x;
+    EXPECT_GT(moved, 250.0f);
+    EXPECT_LE(moved, 300.0f);
+    EXPECT_NEAR(f.scroll->horizontalNormalizedPosition(), moved / 1200.0f, 1e-3f);
+
+    // A plain tap on the same button, scrolled back into view, still clicks.
+    f.steps(120);
+    f.scroll->setHorizontalNormalizedPosition(0.0f);
+    f.step();
+    f.tap(f.screenPoint({0, 0}));
+    EXPECT_EQ(f.watcher->begins, 1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ScrollRectTest, NormalisedPositionMapsToTheContentEnds) {
+    ScrollFixture f({1600, 400});
+    struct Case {
+        float normalized;
+        float anchoredX;
+    } cases[] = {{0.0f, 0.0f}, {1.0f / 3.0f, -400.0f}, {1.0f, -1200.0f}};
+    for (const Case& c : cases) {
+        f.scroll->setHorizontalNormalizedPosition(c.normalized);
+        EXPECT_NEAR(f.content->anchoredPosition().x, c.anchoredX, 1e-3f);
+        EXPECT_NEAR(f.scroll->horizontalNormalizedPosition(), c.normalized, 1e-5f);
+    }
+}
+
+TEST(ScrollRectTest, ReleasedContentGlidesThenStopsInsideItsBounds) {
+    ScrollFixture f({1600, 400});
+    // A quick flick: 200 units in 4 frames.
+    f.drag(f.screenPoint({100, 0}), f.screenPoint({-100, 0}), 4);
+    const float atRelease = f.content->anchoredPosition().x;
+    f.steps(5);
+    EXPECT_LT(f.content->anchoredPosition().x, atRelease) << "inertia carries it on";
+    f.steps(600);
+    EXPECT_EQ(f.scroll->velocity(), glm::vec2(0.0f));
+    EXPECT_GE(f.content->anchoredPosition().x, -1200.0f);
+    EXPECT_LE(f.content->anchoredPosition().x, 0.0f);
+}
+
+TEST(ScrollRectTest, ElasticContentSpringsBackAndClampedContentStops) {
+    for (auto movement : {ScrollRect::Movement::Elastic, ScrollRect::Movement::Clamped}) {
+        ScrollFixture f({1600, 400});
+        f.scroll->movementType = movement;
+        // Dragging right from the left end pulls the content past its start.
+        f.press(f.screenPoint({-150, 0}));
+        for (int i = 1; i <= 10; ++i)
+            f.moveTo(f.screenPoint({-150.0f + 30.0f * i, 0}));
+        const float stretched = f.content->anchoredPosition().x;
+        if (movement == ScrollRect::Movement::Elastic) {
+            EXPECT_GT(stretched, 0.0f);
+            EXPECT_LT(stretched, 290.0f) << "a rubber band, not a free move";
+        } else {
+            EXPECT_NEAR(stretched, 0.0f, 1e-3f);
+        }
+        f.release(f.screenPoint({150, 0}));
+        f.steps(120);
+        EXPECT_NEAR(f.content->anchoredPosition().x, 0.0f, 0.5f);
+    }
+}
+
+TEST(ScrollRectTest, AVerticalListGrowsWithItsRowsAndScrollsFromTheTop) {
+    ScrollFixture f({400, 0}, false);
+    f.scroll->horizontal = false;
+    auto& list = f.content->gameObject().addComponent<LinearLayoutGroup>();
+    list.vertical = true;
+    list.fitHeight = true;
+    list.spacing = 10;
+    for (int i = 0; i < 10; ++i) {
+        GameObject& row = ui::createUiObject("row", &f.content->gameObject());
+        ui::rectOf(row).setSizeDelta({400, 90});
+    }
+    f.step();
+    EXPECT_FLOAT_EQ(f.content->size().y, 10 * 90 + 9 * 10);
+    EXPECT_NEAR(f.scroll->verticalNormalizedPosition(), 1.0f, 1e-4f) << "starts at the top";
+    f.drag(f.screenPoint({0, -100}), f.screenPoint({0, 100}), 10);
+    f.steps(300);
+    EXPECT_LT(f.scroll->verticalNormalizedPosition(), 1.0f);
+    EXPECT_GE(f.scroll->verticalNormalizedPosition(), -1e-4f);
+}
+
+}  // namespace
