@@ -198,6 +198,12 @@ TEST_P(Protocol, ImplausibleGamesAreStoredFlaggedAndNeverRanked) {
         {{"starttimelocal", utcTextAgo(10)}},
         {{"endtime", future}, {"endtimelocal", future}},  // ends after the server's clock
         {{"level", "42"}},                                // no such mode
+        // A game the app was closed in: never finished, its end still the client's default.
+        {{"pass", "0"},
+         {"score", "0"},
+         {"goal", "0"},
+         {"endtime", "0001-01-01 00:00:00"},
+         {"endtimelocal", "0001-01-01 00:00:00"}},
     };
     int n = 0;
     for (const Params& changes : cases) {
@@ -209,8 +215,8 @@ TEST_P(Protocol, ImplausibleGamesAreStoredFlaggedAndNeverRanked) {
         ASSERT_EQ(reply.status, 200) << reply.body;
         EXPECT_GT(reply.json["id_in_server"].get<std::int64_t>(), 0);
     }
-    EXPECT_EQ(storage->counts().games, 7);
-    EXPECT_EQ(storage->counts().flaggedGames, 7);
+    EXPECT_EQ(storage->counts().games, 8);
+    EXPECT_EQ(storage->counts().flaggedGames, 8);
     for (const char* level : {"9901", "42"}) {
         const Reply ranks =
             server->get("/queryrank", {{"uid", "0"}, {"ver", "1"}, {"l", level}, {"day", "30"}});
