@@ -2,17 +2,19 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
 
 namespace engine {
 
 namespace {
 
 struct LoaderState {
-    std::string root;
     std::unique_ptr<ClipDecoder> decoder = makeSndFileDecoder();
-    std::map<std::string, std::shared_ptr<AudioClip>> cache;  // a null entry: failed before
+    // By assets folder and path; a null entry failed before.
+    std::map<std::string, std::shared_ptr<AudioClip>> cache;
 };
 
 LoaderState& state() {
@@ -20,50 +22,34 @@ LoaderState& state() {
     return instance;
 }
 
-std::string resolve(const std::string& path, const ClipDecoder& decoder) {
-    namespace fs = std::filesystem;
-    const fs::path base = state().root.empty() ? fs::path(path) : fs::path(state().root) / path;
-    std::error_code ec;
-    if (fs::is_regular_file(base, ec))
-        return base.string();
-    for (const std::string& extension : decoder.extensions()) {
-        fs::path candidate = base;
-        candidate += extension;
-        if (fs::is_regular_file(candidate, ec))
-            return candidate.string();
-    }
-    return {};
+std::optional<std::string> locate(const std::string& path, const ClipDecoder& decoder) {
+    if (!Resources::isSafePath(path))
+        return Resources::locate(path, {});  // refuses, with its own log line
+    for (const std::string& extension : decoder.extensions())
+        if (auto file = Resources::locate(path, {extension}))
+            return file;
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::shared_ptr<AudioClip> ClipLoader::load(const std::string& path) {
     LoaderState& s = state();
-    if (auto it = s.cache.find(path); it != s.cache.end())
+    const std::string key = Resources::root() + '\n' + path;
+    if (auto it = s.cache.find(key); it != s.cache.end())
         return it->second;
     std::shared_ptr<AudioClip> clip;
-    const std::string file = resolve(path, *s.decoder);
-    if (file.empty()) {
-        logf("ClipLoader.load no sound file for \"{}\" under \"{}\"", path, s.root);
-    } else {
+    if (auto file = locate(path, *s.decoder)) {
         std::string error;
         const std::string name = std::filesystem::path(path).stem().string();
-        clip = s.decoder->decode(file, name, error);
+        clip = s.decoder->decode(*file, name, error);
         if (!clip)
-            logf("ClipLoader.load cannot decode {}: {}", file, error);
+            logf("ClipLoader.load cannot decode {}: {}", *file, error);
+    } else {
+        logf("ClipLoader.load no sound file for \"{}\" under \"{}\"", path, Resources::root());
     }
-    s.cache[path] = clip;
+    s.cache[key] = clip;
     return clip;
-}
-
-void ClipLoader::setRoot(std::string root) {
-    if (root != state().root)
-        state().cache.clear();
-    state().root = std::move(root);
-}
-
-const std::string& ClipLoader::root() {
-    return state().root;
 }
 
 void ClipLoader::setDecoder(std::unique_ptr<ClipDecoder> decoder) {

@@ -1,7 +1,6 @@
 #include "app/AppHooks.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSubsystem.h"
-#include "engine/audio/ClipLoader.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 
@@ -9,19 +8,19 @@ namespace quarzo {
 
 namespace {
 
-// Headless runs (tests, the bot, benchmarks) never open a sound card: they get the silent
+// Clips come from the app's resources, whose folder an earlier step sets. Headless runs
+// (tests, the bot, benchmarks) never open a sound card: they get the silent
 // device, which still keeps time, so clips end and loops go on as they would with sound.
-const AppSetupRegistrar audioSetup(
-    kSetupAudio, "audio", [](engine::Engine& engine, const AppOptions& options) {
-        engine::ClipLoader::setRoot(options.assetsDir.empty() ? QUARZO_ASSETS_DIR
-                                                              : options.assetsDir);
-        std::unique_ptr<engine::AudioDevice> device;
-        if (options.headless)
-            device = std::make_unique<engine::NullAudioDevice>();
-        else
-            device = engine::audio::openOutputDevice();
-        engine.addSubsystem<engine::AudioSubsystem>(std::move(device));
-    });
+const AppSetupRegistrar audioSetup(kSetupAudio, "audio",
+                                   [](engine::Engine& engine, const AppOptions& options) {
+                                       std::unique_ptr<engine::AudioDevice> device;
+                                       if (options.headless)
+                                           device = std::make_unique<engine::NullAudioDevice>();
+                                       else
+                                           device = engine::audio::openOutputDevice();
+                                       engine.addSubsystem<engine::AudioSubsystem>(
+                                           std::move(device));
+                                   });
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio/ClipLoader.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
 
 using namespace engine;
 
@@ -14,7 +15,7 @@ class ClipLoaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ClipLoader::setDecoder(nullptr);
-        ClipLoader::setRoot(QUARZO_ASSETS_DIR);
+        Resources::setRoot(QUARZO_ASSETS_DIR);
         ClipLoader::clearCache();
         previous = Log::setCapture([this](std::string_view line) { lines.emplace_back(line); });
     }
@@ -49,6 +50,11 @@ TEST_F(ClipLoaderTest, AMissingFileGivesNoClipAndOneLogLine) {
     EXPECT_EQ(ClipLoader::load("Sounds/no_such_sound"), nullptr);
     EXPECT_EQ(ClipLoader::load("Sounds/no_such_sound"), nullptr);
     EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(ClipLoaderTest, PathsOutsideTheAssetsAreRefused) {
+    EXPECT_EQ(ClipLoader::load("../assets/Sounds/ring_1"), nullptr);
+    EXPECT_EQ(ClipLoader::load(std::string(QUARZO_ASSETS_DIR) + "/Sounds/ring_1.wav"), nullptr);
 }
 
 TEST_F(ClipLoaderTest, AnInstalledDecoderServesEveryLoad) {

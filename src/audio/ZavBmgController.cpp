@@ -1,0 +1,90 @@
+#include "audio/ZavBmgController.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace quarzo {
+
+ZavBmgController* ZavBmgController::instance = nullptr;
+
+namespace {
+constexpr std::size_t kOutGameTrack = 0;
+constexpr std::size_t kInGameTrack = 1;
+
+// Whether the loaded scene holds a game's session core. Looked up by its class name rather than
+// through the session core's header, so the music does not depend on the gameplay code.
+bool sessionCoreInScene(engine::Engine& engine) {
+    for (engine::GameObject* root : engine.rootObjects())
+        for (engine::Component* component :
+             root->getComponentsInChildren<engine::Component>(/*includeInactive=*/true))
+            if (component->typeName() == "GameController")
+                return true;
+    return false;
+}
+
+}  // namespace
+
+void ZavBmgController::awake() {
+    if (instance && instance != this) {
+        engine::GameObject::destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    // Its own source, not the object's first one: the effects controller lives on the same object.
+    audioSource = &gameObject().addComponent<engine::AudioSource>();
+    loadClips();
+}
+
+void ZavBmgController::onDestroy() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+void ZavBmgController::loadClips() {
+    bmgClips = {engine::ClipLoader::load("Music/menu_loop"),
+                engine::ClipLoader::load("Music/game_loop")};
+}
+
+void ZavBmgController::PlayOutGame() {
+    playTrack(kOutGameTrack);
+}
+
+void ZavBmgController::PlayInGame() {
+    playTrack(kInGameTrack);
+}
+
+void ZavBmgController::playTrack(std::size_t index) {
+    if (!audioSource || index >= bmgClips.size())
+        return;
+    const auto& track = bmgClips[index];
+    // Moving between menu scenes or replaying a game must not restart the music.
+    if (audioSource->isPlaying() && audioSource->clip() == track)
+        return;
+    audioSource->stop();
+    audioSource->setClip(track);
+    audioSource->setLoop(true);
+    audioSource->play();
+}
+
+void ZavBmgController::Stop() {
+    if (audioSource)
+        audioSource->stop();
+}
+
+void ZavBmgController::Pause() {
+    if (audioSource)
+        audioSource->pause();
+}
+
+void ZavBmgController::Resume() {
+    if (!audioSource || audioSource->isPlaying())
+        return;
+    if (sessionCoreInScene(engine()))
+        PlayInGame();
+    else
+        PlayOutGame();
+}
+
+}  // namespace quarzo
