@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <exception>
 #include <memory>
 
 #include "app/AppHooks.h"
@@ -39,7 +40,15 @@ int runApp(const AppOptions& options) {
     else
         clock = std::make_unique<engine::RealClock>();
     engine::Engine engine(std::move(clock));
-    AppHooks::runSetups(engine, options);
+    // A start-up step that cannot go on (a broken configuration file, a refused server URL)
+    // throws; the run stops here with its message instead of playing in a broken state.
+    try {
+        AppHooks::runSetups(engine, options);
+    } catch (const std::exception& e) {
+        engine::logf("Quarzo cannot start: {}", e.what());
+        engine::Log::closeFile();
+        return 1;
+    }
 
     if (auto code = AppHooks::runMode(engine, options)) {
         engine::Log::closeFile();
