@@ -12,10 +12,11 @@ std::optional<std::string> RankCache::find(std::int64_t level, std::int64_t days
     if (_lifetime.count() <= 0) {
         return std::nullopt;
     }
-    std::lock_guard<std::mutex> lock(_mutex);
+    // Readers share the lock: a popular board is read by every server thread at once.
+    std::shared_lock<std::shared_mutex> lock(_mutex);
     const auto it = _entries.find({level, days});
     if (it == _entries.end() || it->second.expires <= Clock::now() ||
-        it->second.generation != _generations[level]) {
+        it->second.generation != generationLocked(level)) {
         return std::nullopt;
     }
     return it->second.body;
@@ -26,8 +27,8 @@ void RankCache::store(std::int64_t level, std::int64_t days, std::uint64_t gener
     if (_lifetime.count() <= 0) {
         return;
     }
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (generation != _generations[level]) {
+    std::unique_lock<std::shared_mutex> lock(_mutex);
+    if (generation != generationLocked(level)) {
         return;
     }
     if (_entries.size() >= MAX_ENTRIES) {
@@ -37,12 +38,17 @@ void RankCache::store(std::int64_t level, std::int64_t days, std::uint64_t gener
 }
 
 std::uint64_t RankCache::generationOf(std::int64_t level) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _generations[level];
+    std::shared_lock<std::shared_mutex> lock(_mutex);
+    return generationLocked(level);
+}
+
+std::uint64_t RankCache::generationLocked(std::int64_t level) const {
+    const auto it = _generations.find(level);
+    return it == _generations.end() ? 0 : it->second;
 }
 
 void RankCache::invalidate(std::int64_t level) {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::shared_mutex> lock(_mutex);
     ++_generations[level];
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <utility>
 
@@ -34,7 +35,9 @@ class RankCache {
     };
 
     std::chrono::milliseconds _lifetime;
-    std::mutex _mutex;
+    std::uint64_t generationLocked(std::int64_t level) const;
+
+    std::shared_mutex _mutex;
     std::map<std::pair<std::int64_t, std::int64_t>, Entry> _entries;
     std::map<std::int64_t, std::uint64_t> _generations;
 };
