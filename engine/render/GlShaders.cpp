@@ -116,7 +116,7 @@ void sphereShadows(vec3 p, vec3 n, vec3 toLight, out float direct, out float amb
         float t = dot(d, toLight);
         if (t > 0.0) {
             float miss = length(d - t * toLight);
-            float penumbra = r * 0.35 + t * 0.18;
+            float penumbra = r * 0.25 + t * 0.06;
             direct *= 1.0 - (1.0 - smoothstep(r - penumbra, r + penumbra, miss)) * 0.92;
         }
         float dist = max(length(d), r);

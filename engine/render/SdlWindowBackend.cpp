@@ -23,8 +23,8 @@ void* lookupGl(const char* name) {
 glm::ivec2 fittedSize(const WindowOptions& options) {
     glm::ivec2 size(options.referenceWidth, options.referenceHeight);
     SDL_Rect usable{};
-    if (options.screenshotPath.empty() && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
-        usable.w > 0 && usable.h > 0) {
+    if (options.fitToDisplay && options.screenshotPath.empty() &&
+        SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         const float scale = std::min(
             {1.0f, static_cast<float>(usable.w) / size.x, static_cast<float>(usable.h) / size.y});
         size = glm::max(glm::ivec2(glm::vec2(size) * scale), glm::ivec2(1));
@@ -68,10 +68,16 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
     struct Attempt {
         int profile, major, minor;
         bool es;
+        int samples;
     };
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
-                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    const int samples = options.antialias ? 4 : 0;
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, samples},
+                                {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, 0},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, samples},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, 0}};
     for (const Attempt& a : attempts) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);

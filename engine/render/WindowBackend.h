@@ -15,6 +15,10 @@ struct WindowOptions {
     int referenceHeight = 1280;
     bool resizable = true;
     bool vsync = true;
+    // Shrink the window to fit the display; screenshots always use the reference size.
+    bool fitToDisplay = true;
+    // Multisampled edges (4x); dropped when the driver cannot do them.
+    bool antialias = true;
     // Writes the frame numbered `screenshotFrame` (engine frame count, from 1) as PNG to
     // `screenshotPath`, then asks the engine to quit; empty: no screenshot.
     std::string screenshotPath;
