@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace quarzo {
+
+// Adds the persistent singletons of the local store and its sync to `holder`, in the order they
+// must wake: DBController (opens the database), TimeManager (first "/time" request),
+// ProfileController (opens the store on its first frame, then logs in), BookingController.
+void addDataSingletons(engine::GameObject& holder);
+
+}  // namespace quarzo

@@ -1,0 +1,187 @@
+#include "online/ProfileController.h"
+
+#include "common/LocalClock.h"
+#include "data/DBController.h"
+#include "data/DataAchieve.h"
+#include "data/DataBooking.h"
+#include "data/DataDress.h"
+#include "data/DataPlayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/HttpClient.h"
+#include "online/EventController.h"
+#include "online/ServerReply.h"
+#include "online/ServerUrls.h"
+
+namespace quarzo {
+
+ProfileController* ProfileController::instance = nullptr;
+
+namespace {
+
+void sendLoginFail(const std::string& type) {
+    if (EventController::instance)
+        EventController::instance->loginFail(type);
+}
+
+}  // namespace
+
+void ProfileController::awake() {
+    if (!instance)
+        snapshotTime = LocalClock::now();
+    if (instance && instance != this) {
+        engine::GameObject::destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    engine::GameObject::dontDestroyOnLoad(gameObject());
+}
+
+void ProfileController::onDestroy() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+void ProfileController::start() {
+    if (!DBController::instance || !DBController::instance->dbcon) {
+        engine::log("ProfileController.start: the database is not open; the store stays closed");
+        return;
+    }
+    DBController::instance->initTables();
+    DataPlayer::getInstance().initData();
+    DataDress::getInstance().initData();
+    DataAchieve::getInstance().initData();
+    startTask(Login());
+}
+
+engine::Task ProfileController::after(int delaySeconds, engine::Task (ProfileController::*make)()) {
+    if (delaySeconds > 0)
+        co_await engine::waitSeconds(delaySeconds);
+    startTask((this->*make)());
+}
+
+void ProfileController::LoginAfter(int delaySeconds) {
+    startTask(after(delaySeconds, &ProfileController::Login));
+}
+
+void ProfileController::QueryUserAfter(int delaySeconds) {
+    startTask(after(delaySeconds, &ProfileController::QueryUser));
+}
+
+void ProfileController::SnapshotAfter(int delaySeconds) {
+    startTask(after(delaySeconds, &ProfileController::Snapshot));
+}
+
+void ProfileController::UploadBookingAfter(int delaySeconds) {
+    startTask(after(delaySeconds, &ProfileController::UploadBooking));
+}
+
+void ProfileController::DoSnapshot() {
+    startTask(Snapshot());
+}
+
+void ProfileController::DoSnapshotIfNeed() {
+    if ((LocalClock::now() - snapshotTime).totalHours() >= SNAPSHOT_MIN_HOURS)
+        startTask(Snapshot());
+}
+
+engine::Task ProfileController::Login() {
+    DataPlayer& player = DataPlayer::getInstance();
+    const std::string url =
+        ServerUrls::login(player.Uid(), engine::DeviceInfo::appVersion(),
+                          engine::DeviceInfo::uniqueIdentifier(), engine::DeviceInfo::model(),
+                          engine::DeviceInfo::screenWidth(), engine::DeviceInfo::screenHeight());
+    engine::log("ProfileController.Login : " + url);
+    const engine::HttpResult result = co_await engine::httpGet(url);
+    if (result.isTransportFailure()) {
+        engine::log("ProfileController.Login Web Error: " + result.error);
+        LoginAfter(LOGIN_RETRY_SECONDS);
+        co_return;
+    }
+    engine::log("ProfileController.Login Received: " + ServerReply::trimmed(result.body));
+    const ServerReply reply = ServerReply::parse(result.body);
+    if (!reply.isUsable("ret")) {
+        // Typically a gateway's error page: try again later rather than stay anonymous all run.
+        sendLoginFail("login");
+        LoginAfter(LOGIN_UNUSABLE_RETRY_SECONDS);
+        co_return;
+    }
+    if (reply.int64("ret").value_or(-1) != 0)
+        co_return;
+    loggedIn = true;
+    player.setUid(reply.int32("uid").value_or(0));
+    player.setDeviceId(reply.int32("did").value_or(0));
+    if (reply.has("lver"))
+        player.lastestVersion = reply.text("lver");
+    if (reply.has("fu"))
+        player.isForceUpdate = reply.int64("fu").value_or(0) > 0;
+    if (reply.has("showrank"))
+        player.isShowRank = reply.int64("showrank").value_or(0) > 0;
+    if (reply.has("pushls"))
+        player.isPushLuckyShot = reply.int64("pushls").value_or(0) > 0;
+    if (reply.has("pushprmd"))
+        player.isPushPyramid = reply.int64("pushprmd").value_or(0) > 0;
+    startTask(QueryUser());
+    startTask(Snapshot());
+    DataBooking::getInstance().UpdateUidAndDeviceId(player.Uid(), player.DeviceId());
+}
+
+engine::Task ProfileController::QueryUser() {
+    DataPlayer& player = DataPlayer::getInstance();
+    const std::string url = ServerUrls::queryUser(player.Uid());
+    engine::log("ProfileController.QueryUser : " + url);
+    const engine::HttpResult result = co_await engine::httpGet(url);
+    if (result.isTransportFailure()) {
+        engine::log("ProfileController.QueryUser Web Error: " + result.error);
+        QueryUserAfter(QUERY_USER_RETRY_SECONDS);
+        co_return;
+    }
+    engine::log("ProfileController.QueryUser Received: " + ServerReply::trimmed(result.body));
+    const ServerReply reply = ServerReply::parse(result.body);
+    if (!reply.has("user")) {
+        engine::log("ProfileController.QueryUser loginFail");
+        sendLoginFail("queryuser");
+        co_return;
+    }
+    const ServerReply user = reply.member("user");
+    player.luckyShotTime = DateTime::parse(user.text("luckyshot_time")).value_or(DateTime::max());
+    player.luckyShotFailDays = user.int32("luckyshot_fail_days").value_or(0);
+    userInited = true;
+}
+
+engine::Task ProfileController::Snapshot() {
+    snapshotTime = LocalClock::now();
+    DataPlayer& player = DataPlayer::getInstance();
+    const std::int64_t uid = player.Uid();
+    const engine::HttpForm form{
+        {"gem", std::to_string(player.getNumGem())},
+        {"charge_gem", std::to_string(player.getChargeGem())},
+        {"coin", std::to_string(player.getNumCoin())},
+        {"uname", player.Uname()},
+        {"avatar", std::to_string(player.Avatar())},
+        {"dress", DataDress::getInstance().ToJsonStr()},
+    };
+    const engine::HttpResult result =
+        co_await engine::httpPostForm(ServerUrls::snapshot(uid), form);
+    if (result.isTransportFailure()) {
+        engine::log("ProfileController.Snapshot Web Error: " + result.error);
+        SnapshotAfter(SNAPSHOT_RETRY_SECONDS);
+        co_return;
+    }
+    engine::log("ProfileController.Snapshot Received: " + ServerReply::trimmed(result.body));
+}
+
+engine::Task ProfileController::UploadBooking() {
+    const engine::HttpResult result =
+        co_await engine::httpGet(ServerUrls::booking(DataPlayer::getInstance().Uid()));
+    if (result.isTransportFailure()) {
+        engine::log("ProfileController.UploadBooking Web Error: " + result.error);
+        UploadBookingAfter(BOOKING_RETRY_SECONDS);
+        co_return;
+    }
+    engine::log("ProfileController.UploadBooking Received: " + ServerReply::trimmed(result.body));
+    UploadBookingAfter(BOOKING_POLL_SECONDS);
+}
+
+}  // namespace quarzo
