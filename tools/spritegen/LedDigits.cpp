@@ -57,8 +57,8 @@ std::array<Shape, 7> segments(const Geometry& g) {
 
 Canvas digit(int size, unsigned mask) {
     float t = size * 0.105f;
-    Geometry g{size * 0.74f, size * 0.42f, t, t * 0.24f, 0.08f, 0.f, 0.f};
-    int width = static_cast<int>(std::ceil(g.width + g.height * g.slant + t + size * 0.24f));
+    Geometry g{size * 0.70f, size * 0.40f, t, t * 0.24f, 0.08f, 0.f, 0.f};
+    int width = static_cast<int>(std::ceil(g.width + g.height * g.slant + t + size * 0.30f));
     g.left = (width - g.width) / 2.f;
     g.top = (size - g.height) / 2.f;
     Canvas c(width, size);
@@ -72,7 +72,7 @@ Canvas digit(int size, unsigned mask) {
         }
     }
     Canvas glow = lit;
-    glow.blur(size * 0.05f);
+    glow.blur(size * 0.04f);
     c.composite(glow, 0.85f);
     c.composite(lit);
     // A hotter, soft core along each lit segment, as an LED's centre is brighter.
