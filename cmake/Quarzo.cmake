@@ -1,16 +1,25 @@
-# Adds ${dir} when it has a CMakeLists.txt; otherwise adds each direct subfolder that has one.
+# Adds ${dir} when it has a CMakeLists.txt, else each direct subfolder that has one, recursing.
+# With NESTED, subfolders are visited even below a folder that has its own CMakeLists.txt (test
+# and benchmark folders: one suite a folder, none adds its children itself).
 function(quarzo_add_subdirectories_of dir)
+  cmake_parse_arguments(A "NESTED" "" "" ${ARGN})
   set(path ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  set(nested "")
+  if(A_NESTED)
+    set(nested NESTED)
+  endif()
   if(EXISTS ${path}/CMakeLists.txt)
     add_subdirectory(${path})
-    return()
+    if(NOT A_NESTED)
+      return()
+    endif()
   endif()
   file(GLOB children LIST_DIRECTORIES true ${path}/*)
   list(SORT children)
   foreach(child ${children})
     if(IS_DIRECTORY ${child})
       get_filename_component(leaf ${child} NAME)
-      quarzo_add_subdirectories_of(${dir}/${leaf})
+      quarzo_add_subdirectories_of(${dir}/${leaf} ${nested})
     endif()
   endforeach()
 endfunction()
