@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "StoreFixture.h"
+#include "config/ZavGameConfig.h"
 #include "data/DataDress.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Preferences.h"
 
 namespace quarzo {
 namespace {
@@ -65,6 +68,23 @@ TEST_F(DataDressTest, UnlockAppendsOnceAndIgnoresUnknownCategories) {
     EXPECT_EQ(dress().ToJsonStr().substr(0, 13), R"({"1":[1,4,2],)");
     reopen();
     EXPECT_EQ(dress().getDresses().at(DressType::BALL).ids, (std::vector<int>{1, 4, 2}));
+}
+
+TEST_F(DataDressTest, BallSkinsKeptByAnOlderInstallAreTakenOver) {
+    engine::Preferences::setFile((dir / "old-preferences.json").string());
+    engine::Preferences::setInt("Ball_7", 1);
+    engine::Preferences::setInt("Ball_3", 0);
+    engine::Preferences::setInt("Ball_999", 1);  // not a ball of this version
+    open(false);
+    engine::GameObject::create("Global").addComponent<ZavGameConfig>();
+    ASSERT_NE(ZavGameConfig::instance, nullptr);
+    ASSERT_GE(ZavGameConfig::instance->BallsConfig().size(), 7u);
+    initStores();
+    EXPECT_TRUE(dress().HasBall(7));
+    EXPECT_FALSE(dress().HasBall(3));
+    EXPECT_FALSE(dress().HasBall(999));
+    EXPECT_EQ(storedIds(DressType::BALL), "1,7");
+    engine::Preferences::setFile("");
 }
 
 TEST(DataDressIdsTest, IdListText) {

@@ -44,8 +44,11 @@ void StoreFixture::open(bool initStores) {
     engine = std::make_unique<engine::Engine>();
     engine::DataDirectory::set(dir.string());
     engine::GameObject::create("db").addComponent<DBController>();
-    if (!initStores)
-        return;
+    if (initStores)
+        this->initStores();
+}
+
+void StoreFixture::initStores() {
     DBController::instance->initTables();
     DataPlayer::getInstance().initData();
     DataDress::getInstance().initData();

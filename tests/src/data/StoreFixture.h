@@ -21,6 +21,8 @@ class StoreFixture : public ::testing::Test {
 
     // Engine, data directory and a DBController; the tables and stores when `initStores`.
     void open(bool initStores = true);
+    // The start-up sequence: tables, then the player record, cosmetics and achievements.
+    void initStores();
     void close();
     void reopen() {
         close();
