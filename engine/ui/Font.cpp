@@ -98,8 +98,9 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
         return nullptr;
     }
     FT_Stroker_New(lib, &font->face_->stroker);
-    font->pixels_ = Image{kAtlasWidth, kAtlasStartHeight,
-                          std::vector<std::uint8_t>(kAtlasWidth * kAtlasStartHeight * 4, 0)};
+    font->pixels_ =
+        engine::Image{kAtlasWidth, kAtlasStartHeight,
+                      std::vector<std::uint8_t>(kAtlasWidth * kAtlasStartHeight * 4, 0)};
     for (size_t i = 0; i < font->pixels_.rgba.size(); i += 4)
         font->pixels_.rgba[i] = font->pixels_.rgba[i + 1] = font->pixels_.rgba[i + 2] = 255;
     font->texture_ = Texture::fromImage(font->pixels_, "font:" + path);

@@ -61,7 +61,7 @@ class Font {
     std::string path_;
     std::unique_ptr<Face> face_;
     std::map<std::tuple<char32_t, int, int>, Glyph> glyphs_;
-    Image pixels_;
+    engine::Image pixels_;
     std::shared_ptr<Texture> texture_;
     bool dirty_ = false;
     glm::ivec2 shelf_{1, 1};  // pen of the current shelf

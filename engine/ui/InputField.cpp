@@ -139,7 +139,8 @@ void InputField::showText() {
         p->setTint({1.0f, 1.0f, 1.0f, text_.empty() ? 1.0f : 0.0f});
 }
 
-void InputField::lateUpdate() {
+void InputField::update() {
+    Selectable::update();
     if (!focused_)
         return;
     blink_ += engine().time().unscaledDeltaTime;

@@ -40,7 +40,7 @@ class InputField : public Selectable, public PointerClickHandler, public UpdateS
     void awake() override;
     void onEnable() override;
     void onDisable() override;
-    void lateUpdate() override;
+    void update() override;
     void onPointerClick(PointerEventData& data) override;
     void onSelect(BaseEventData& data) override;
     void onDeselect(BaseEventData& data) override;

@@ -189,7 +189,7 @@ void ScrollRect::onEndDrag(PointerEventData& data) {
     onEndDragEvent.invoke(data);
 }
 
-void ScrollRect::lateUpdate() {
+void ScrollRect::update() {
     RectTransform* c = content.get();
     if (!c)
         return;

@@ -47,7 +47,7 @@ class ScrollRect : public Component,
     void stopMovement() { velocity_ = {0, 0}; }
     bool isDragging() const { return dragging_; }
 
-    void lateUpdate() override;
+    void update() override;
     void onInitializePotentialDrag(PointerEventData& data) override;
     void onBeginDrag(PointerEventData& data) override;
     void onDrag(PointerEventData& data) override;

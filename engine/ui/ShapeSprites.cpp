@@ -21,7 +21,7 @@ std::uint8_t byte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-void put(Image& img, int x, int y, glm::vec4 c) {
+void put(engine::Image& img, int x, int y, glm::vec4 c) {
     std::uint8_t* p = img.pixel(x, y);
     p[0] = byte(c.r);
     p[1] = byte(c.g);
@@ -52,7 +52,8 @@ Sprite roundedRectSprite(const RoundedRectStyle& style) {
     const int border = static_cast<int>(std::ceil(r)) + 1;
     const int width = border * 2 + 2;
     const int height = std::max(width, static_cast<int>(std::ceil(style.height * ppu)));
-    Image img{width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4)};
+    engine::Image img{width, height,
+                      std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4)};
     const glm::vec2 half{width * 0.5f, height * 0.5f};
     const float outline = style.outlineWidth * ppu;
     for (int y = 0; y < height; ++y) {
@@ -87,7 +88,7 @@ Sprite circleSprite(float diameter, glm::vec4 color, float pixelsPerUnit) {
     if (auto it = cache().find(key); it != cache().end())
         return it->second;
     const int size = std::max(2, static_cast<int>(std::ceil(diameter * pixelsPerUnit)));
-    Image img{size, size, std::vector<std::uint8_t>(static_cast<size_t>(size) * size * 4)};
+    engine::Image img{size, size, std::vector<std::uint8_t>(static_cast<size_t>(size) * size * 4)};
     const float radius = size * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -111,7 +112,7 @@ Sprite softShadowSprite(float radius, float blur, float pixelsPerUnit) {
     const float b = std::max(1.0f, blur * pixelsPerUnit);
     const int border = static_cast<int>(std::ceil(r + b)) + 1;
     const int size = border * 2 + 2;
-    Image img{size, size, std::vector<std::uint8_t>(static_cast<size_t>(size) * size * 4)};
+    engine::Image img{size, size, std::vector<std::uint8_t>(static_cast<size_t>(size) * size * 4)};
     // The shape is inset by the blur, so the sprite drawn `blur` larger matches the panel.
     const glm::vec2 half{size * 0.5f - b, size * 0.5f - b};
     for (int y = 0; y < size; ++y)

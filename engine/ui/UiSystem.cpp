@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -77,12 +78,15 @@ void UiSystem::beginFrame() {
 
 void UiSystem::afterUpdate() {
     tweens_->update(engine_.time());
+    // The renderer draws its overlay in the render step, which may come before ours: fill it
+    // here, after the frame's updates and tweens (changes made later in the frame show next).
+    if (drawing_)
+        pass(&Renderer::overlay());
 }
 
 void UiSystem::render() {
-    if (drawing_)
-        buildDrawList();
-    else
+    // Positions stay current for code that reads them after the frame.
+    if (!drawing_)
         pass(nullptr);
 }
 

@@ -39,10 +39,11 @@ class UiSystem : public Subsystem {
 
     // Lays out every canvas now and records hit targets (tests, and before reading positions).
     void refresh();
-    // Lays out and fills the draw list now.
+    // Lays out and fills the system's own draw list now (tests, snapshots).
     const DrawList2D& buildDrawList();
 
-    // Whether render() fills the draw list each frame (a window backend turns it on).
+    // Whether each frame fills the renderer's overlay (Renderer::overlay); windowed runs turn it
+    // on. Without it the UI is laid out and takes events but makes no triangles.
     void setDrawing(bool drawing) { drawing_ = drawing; }
     bool drawing() const { return drawing_; }
     const DrawList2D& drawList() const { return drawList_; }

@@ -1,0 +1,111 @@
+#include "ui/SettingsPanelTemplate.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SpriteLoader.h"
+#include "engine/ui/Text.h"
+#include "ui/UiKit.h"
+#include "ui/ZavSettingController.h"
+#include "ui/ZavUIManager.h"
+
+namespace quarzo {
+
+namespace ui = engine::ui;
+
+namespace {
+
+constexpr glm::vec2 kCardSize{600, 470};
+
+// Keeps a row's icon on the state its switch shows, however the value was set.
+class SwitchIcon : public engine::Component {
+  public:
+    engine::Weak<ui::Slider> slider;
+    engine::Weak<ui::Image> icon;
+    engine::Sprite on, off;
+
+    void update() override {
+        ui::Slider* s = slider.get();
+        ui::Image* i = icon.get();
+        if (!s || !i)
+            return;
+        const bool isOn = s->value() >= 1.0f;
+        i->sprite = isOn ? on : off;
+        i->setColor(isOn ? UiKit::cyan() : UiKit::hint());
+    }
+};
+
+// One row: an icon that shows the state, a name, and the switch at the right.
+ui::Slider& settingRow(engine::GameObject& card, float y, const std::string& name,
+                       const std::string& iconOn, const std::string& iconOff) {
+    ui::Image& strip = UiKit::inset(card, {kCardSize.x - 64, 112});
+    ui::rectOf(strip.gameObject()).setAnchoredPosition({0, y});
+    engine::GameObject& row = strip.gameObject();
+    ui::Image& icon = UiKit::icon(row, "Sprites/icons/" + iconOn, {56, 56}, UiKit::cyan());
+    ui::rectOf(icon.gameObject()).place({0, 0.5f}, {56, 56}, {32, 0});
+    ui::Text& label =
+        UiKit::label(row, name, UiKit::kBodySize, UiKit::title(), true, ui::Alignment::MiddleLeft);
+    ui::rectOf(label.gameObject()).place({0, 0.5f}, {260, 64}, {112, 0});
+    ui::Slider& toggle = UiKit::onOffSwitch(row);
+    ui::rectOf(toggle.gameObject()).place({1, 0.5f}, {128, 64}, {-28, 0});
+    auto& follower = row.addComponent<SwitchIcon>();
+    follower.slider = &toggle;
+    follower.icon = &icon;
+    follower.on = ui::loadSprite("Sprites/icons/" + iconOn);
+    follower.off = ui::loadSprite("Sprites/icons/" + iconOff);
+    return toggle;
+}
+
+}  // namespace
+
+engine::GameObject& SettingsPanelTemplate::build(engine::GameObject* parent,
+                                                 ZavUIManager* manager) {
+    engine::GameObject& root = ui::createUiObject("SettingLayer", parent);
+    ui::sizeToScreen(ui::rectOf(root));
+    if (!manager)
+        manager = &root.addComponent<ZavUIManager>();
+    UiKit::scrim(root);
+
+    engine::GameObject& card = UiKit::panel(root, kCardSize);
+    card.setName("Card");
+    ui::Text& title = UiKit::label(card, "SETTINGS", 44, UiKit::title(), true);
+    ui::rectOf(title.gameObject()).place({0.5f, 1.0f}, {400, 64}, {0, -36});
+
+    auto& controller = root.addComponent<ZavSettingController>();
+    ui::Slider& music = settingRow(card, 70, "MUSIC", "music", "music_off");
+    ui::Slider& sound = settingRow(card, -50, "SOUND", "speaker", "speaker_off");
+    controller.musicBar = &music;
+    controller.audioBar = &sound;
+    engine::Weak<ZavUIManager> weakManager(manager);
+    music.onValueChanged.addListener([weakManager](float v) {
+        if (ZavUIManager* m = weakManager.get())
+            m->MusicSetting(v);
+    });
+    sound.onValueChanged.addListener([weakManager](float v) {
+        if (ZavUIManager* m = weakManager.get())
+            m->EffectSetting(v);
+    });
+
+    // Where the host may place a native ad: below the switches.
+    engine::GameObject& slot = ui::createUiObject("NativeAdSlot", &card);
+    ui::rectOf(slot).place({0.5f, 0.0f}, {452, 72}, {0, 28});
+    controller.rect = &slot;
+    ui::Text& hint = UiKit::label(slot, "Your choices are saved on this device", UiKit::kHintSize,
+                                  UiKit::hint());
+    ui::rectOf(hint.gameObject()).stretch();
+
+    ui::Button& close = UiKit::iconButton(card, "close", 96, UiKit::frame());
+    ui::rectOf(close.gameObject()).place({1, 1}, {96, 96}, {28, 28});
+    engine::Weak<engine::GameObject> weakRoot(&root);
+    close.onClick.addListener([weakManager, weakRoot] {
+        if (ZavUIManager* m = weakManager.get())
+            m->closeDialog(weakRoot.get());
+    });
+    return root;
+}
+
+}  // namespace quarzo
