@@ -1,13 +1,140 @@
+#include <string>
+
+#include "data/DataPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ShapeSprites.h"
+#include "engine/ui/Text.h"
+#include "scenes/SocialPanels.h"
+#include "ui/SettingsPanelTemplate.h"
+#include "ui/StartUIController.h"
+#include "ui/UiKit.h"
 
 namespace quarzo {
 namespace {
 
-// The start menu's scene; its content arrives with the menu.
-const engine::SceneRegistrar kStart("StartScene", [](engine::Engine&) {
-    engine::GameObject::create("StartMenu");
-});
+namespace ui = engine::ui;
+using engine::GameObject;
+
+constexpr glm::vec2 kModeButtonSize{540, 132};
+constexpr float kRoundButton = 120;
+constexpr float kSocialButton = 96;
+
+// The backdrop: the machine's navy fading up, with the two neon strips under the title.
+void backdrop(GameObject& canvas) {
+    GameObject& bg = ui::createUiObject("Backdrop", &canvas);
+    ui::sizeToScreen(ui::rectOf(bg));
+    auto& image = bg.addComponent<ui::Image>();
+    ui::RoundedRectStyle gradient;
+    gradient.radius = 0;
+    gradient.top = UiKit::navyTop();
+    gradient.bottom = UiKit::navy();
+    gradient.height = 1280;
+    gradient.pixelsPerUnit = 0.05f;
+    image.sprite = ui::roundedRectSprite(gradient);
+    image.raycastTarget = false;
+    const struct {
+        float y;
+        glm::vec4 color;
+    } strips[] = {{250, UiKit::cyan()}, {238, UiKit::magenta()}};
+    for (const auto& s : strips) {
+        GameObject& strip = ui::createUiObject("NeonStrip", &canvas);
+        ui::rectOf(strip).place({0.5f, 0.5f}, {560, 4}, {0, s.y});
+        auto& line = strip.addComponent<ui::Image>();
+        line.setColor(s.color);
+        line.raycastTarget = false;
+    }
+}
+
+std::string threeDigits(int value) {
+    std::string s = std::to_string(value);
+    return s.size() < 3 ? std::string(3 - s.size(), '0') + s : s;
+}
+
+// A play button: level icon, mode name and the mode's best score.
+ui::Button& modeButton(GameObject& canvas, const char* name, const char* title,
+                       const char* levelIcon, int best, float y) {
+    ui::Button& b = UiKit::button(canvas, "", kModeButtonSize);
+    b.gameObject().setName(name);
+    ui::rectOf(b.gameObject()).place({0.5f, 0.5f}, kModeButtonSize, {0, y});
+    ui::Image& icon = UiKit::icon(b.gameObject(), levelIcon, {96, 96});
+    ui::rectOf(icon.gameObject()).place({0, 0.5f}, {96, 96}, {28, 0});
+    ui::Text& label =
+        UiKit::label(b.gameObject(), title, 44, UiKit::title(), true, ui::Alignment::MiddleLeft);
+    ui::rectOf(label.gameObject()).place({0, 0.5f}, {300, 60}, {146, 16});
+    label.shadowOffset = {0, -2};
+    label.shadowColor = UiKit::hex(0x9A2E00, 0.8f);
+    ui::Text& record = UiKit::label(b.gameObject(), "BEST " + threeDigits(best), 26,
+                                    UiKit::hex(0xFFF1C9), true, ui::Alignment::MiddleLeft);
+    ui::rectOf(record.gameObject()).place({0, 0.5f}, {300, 36}, {146, -30});
+    record.shadowOffset = {0, 0};
+    return b;
+}
+
+ui::Button& roundButton(GameObject& canvas, const char* name, const char* icon, const char* hint,
+                        float diameter, glm::vec2 at, glm::vec4 color) {
+    ui::Button& b = UiKit::iconButton(canvas, icon, diameter, color);
+    b.gameObject().setName(name);
+    ui::rectOf(b.gameObject()).place({0.5f, 0.5f}, {diameter, diameter}, at);
+    ui::Text& label = UiKit::label(canvas, hint, UiKit::kHintSize, UiKit::hint(), true);
+    ui::rectOf(label.gameObject())
+        .place({0.5f, 0.5f}, {200, 36}, at - glm::vec2(0, diameter * 0.5f + 26));
+    label.shadowOffset = {0, 0};
+    return b;
+}
+
+void buildStartScene(engine::Engine&) {
+    ui::Canvas& canvas = ui::createCanvas("StartCanvas");
+    GameObject& root = canvas.gameObject();
+    backdrop(root);
+
+    ui::Image& logo = UiKit::icon(root, "Sprites/ui/logo", {640, 240});
+    ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {640, 240}, {0, 390});
+    ui::Text& tagline =
+        UiKit::label(root, "Swipe up. Sink it. Beat your best.", UiKit::kBodySize, UiKit::body());
+    ui::rectOf(tagline.gameObject()).place({0.5f, 0.5f}, {640, 48}, {0, 200});
+
+    // The menu's panels, built hidden, so the controller can take them on creation.
+    GameObject& controllerObject = ui::createUiObject("StartUIController", &root);
+    auto& menu = controllerObject.addComponent<StartUIController>();
+
+    const DataPlayer& player = DataPlayer::getInstance();
+    modeButton(root, "PlayTimeButton", "TIME LIMIT", "Sprites/ui/9902", player.getBestTimeMode(),
+               70)
+        .onClick.addListener([&menu] { menu.playTime(); });
+    modeButton(root, "PlayEndlessButton", "ENDLESS", "Sprites/ui/9901", player.getBestArcade(), -90)
+        .onClick.addListener([&menu] { menu.playEndless(); });
+
+    const glm::vec4 dark = UiKit::frame();
+    roundButton(root, "BallsButton", "ball", "BALLS", kRoundButton, {-170, -290}, dark)
+        .onClick.addListener([&menu] { menu.ballsBtnCallback(); });
+    roundButton(root, "RankButton", "leaderboard", "RANKING", kRoundButton, {0, -290}, dark)
+        .onClick.addListener([&menu] { menu.rankBtnCallback(); });
+    roundButton(root, "SettingButton", "settings", "SETTINGS", kRoundButton, {170, -290}, dark)
+        .onClick.addListener([&menu] { menu.settingBtnCallback(); });
+
+    const glm::vec4 social = UiKit::hex(0x202860);
+    roundButton(root, "LikeButton", "heart", "LIKE", kSocialButton, {-150, -470}, social)
+        .onClick.addListener([&menu] { menu.likeBtnCallback(); });
+    roundButton(root, "ShareButton", "share", "SHARE", kSocialButton, {0, -470}, social)
+        .onClick.addListener([&menu] { menu.shareBtnCallback(); });
+    roundButton(root, "FacebookButton", "user", "FRIENDS", kSocialButton, {150, -470}, social)
+        .onClick.addListener([&menu] { menu.FacebookBtnCallback(); });
+
+    // Panels over the menu: settings, then the social ones.
+    GameObject& settings = SettingsPanelTemplate::build(&root);
+    menu.settingLayer = &settings;
+    const SocialPanels panels = SocialPanels::build(root);
+    menu.facebookLayer = panels.facebook;
+    menu.googleLayer = panels.google;
+    settings.setActive(false);
+}
+
+const engine::SceneRegistrar kStart("StartScene", buildStartScene);
 
 }  // namespace
 }  // namespace quarzo

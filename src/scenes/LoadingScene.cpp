@@ -1,0 +1,105 @@
+#include <algorithm>
+#include <cmath>
+
+#include "config/ZavGameConfig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ShapeSprites.h"
+#include "engine/ui/SpriteLoader.h"
+#include "engine/ui/Text.h"
+#include "ui/UiKit.h"
+#include "ui/ZavGame.h"
+#include "ui/ZavLoadingController.h"
+
+namespace quarzo {
+namespace {
+
+namespace ui = engine::ui;
+using engine::GameObject;
+
+// Follows the loading controller: the bar fills and the ball icon spins while it waits.
+class LoadingIndicator : public engine::Component {
+  public:
+    engine::Weak<ZavLoadingController> controller;
+    engine::Weak<ui::Image> bar;
+    engine::Weak<GameObject> spinner;
+    engine::Weak<ui::Text> percent;
+
+    void update() override {
+        const float p = controller ? controller->progress() : 0.0f;
+        if (auto* b = bar.get())
+            b->setFillAmount(std::clamp(p, 0.0f, 1.0f));
+        if (auto* t = percent.get())
+            t->setText(std::to_string(static_cast<int>(std::round(p * 100))) + "%");
+        if (GameObject* s = spinner.get()) {
+            angle_ -= engine::time().unscaledDeltaTime * 360.0f;
+            s->transform().setLocalEulerAngles({0, 0, angle_});
+        }
+    }
+
+  private:
+    float angle_ = 0;
+};
+
+void buildLoadingScene(engine::Engine&) {
+    ui::Canvas& canvas = ui::createCanvas("LoadingCanvas");
+    GameObject& root = canvas.gameObject();
+    GameObject& bg = ui::createUiObject("Backdrop", &root);
+    ui::sizeToScreen(ui::rectOf(bg));
+    auto& bgImage = bg.addComponent<ui::Image>();
+    ui::RoundedRectStyle gradient;
+    gradient.radius = 0;
+    gradient.top = UiKit::navyTop();
+    gradient.bottom = UiKit::navy();
+    gradient.height = 1280;
+    gradient.pixelsPerUnit = 0.05f;
+    bgImage.sprite = ui::roundedRectSprite(gradient);
+
+    auto& controller = root.addComponent<ZavLoadingController>();
+    const int level = ZavGame::playMode == ZavPlayMode::TIME ? 9902 : 9901;
+
+    ui::Image& logo = UiKit::icon(root, "Sprites/ui/logo", {520, 195});
+    ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {520, 195}, {0, 330});
+    ui::Image& mode = UiKit::icon(root, "Sprites/ui/" + std::to_string(level), {140, 140});
+    ui::rectOf(mode.gameObject()).place({0.5f, 0.5f}, {140, 140}, {0, 110});
+    ui::Text& name = UiKit::label(root, ZavGameConfig::singleLevelName(level), UiKit::kTitleSize,
+                                  UiKit::title(), true);
+    ui::rectOf(name.gameObject()).place({0.5f, 0.5f}, {600, 72}, {0, -10});
+
+    ui::Image& ball = UiKit::icon(root, "Sprites/icons/ball", {72, 72}, UiKit::orange());
+    ui::rectOf(ball.gameObject()).place({0.5f, 0.5f}, {72, 72}, {-230, -140});
+    ui::Text& loading = UiKit::label(root, "LOADING", UiKit::kBodySize, UiKit::body(), true,
+                                     ui::Alignment::MiddleLeft);
+    ui::rectOf(loading.gameObject()).place({0.5f, 0.5f}, {300, 48}, {-30, -140});
+    ui::Text& percent =
+        UiKit::label(root, "0%", UiKit::kBodySize, UiKit::gold(), true, ui::Alignment::MiddleRight);
+    ui::rectOf(percent.gameObject()).place({0.5f, 0.5f}, {160, 48}, {180, -140});
+
+    ui::Image& track = UiKit::inset(root, {500, 32}, UiKit::panelInset(), 16);
+    ui::rectOf(track.gameObject()).place({0.5f, 0.5f}, {500, 32}, {0, -210});
+    GameObject& barObject = ui::createUiObject("Bar", &track.gameObject());
+    ui::rectOf(barObject).stretch();
+    auto& bar = barObject.addComponent<ui::Image>();
+    bar.sprite = ui::loadSprite("Sprites/ui/capsule", {16, 16, 16, 16});
+    bar.type = ui::Image::Type::Filled;
+    bar.setColor(UiKit::orange());
+    bar.setFillAmount(0);
+
+    ui::Text& tip = UiKit::label(root, "A clean swish scores 3, off the ring scores 2",
+                                 UiKit::kHintSize, UiKit::hint());
+    ui::rectOf(tip.gameObject()).place({0.5f, 0}, {640, 40}, {0, 120});
+
+    auto& indicator = root.addComponent<LoadingIndicator>();
+    indicator.controller = &controller;
+    indicator.bar = &bar;
+    indicator.spinner = &ball.gameObject();
+    indicator.percent = &percent;
+}
+
+const engine::SceneRegistrar kLoading("LoadingScene", buildLoadingScene);
+
+}  // namespace
+}  // namespace quarzo

@@ -1,0 +1,29 @@
+#include "ui/GoogleDialog.h"
+
+#include "engine/core/GameObject.h"
+#include "social/GameSDKManager.h"
+#include "ui/UiSounds.h"
+
+namespace quarzo {
+
+void GoogleDialog::LikeBtnCallback() {
+    sounds::button();
+    GameSDKManager::GoogleLike();
+}
+
+void GoogleDialog::ShareBtnCallback() {
+    sounds::button();
+    GameSDKManager::GoogleShare();
+}
+
+void GoogleDialog::RankBtnCallback() {
+    sounds::button();
+    GameSDKManager::GoogleLB();
+}
+
+void GoogleDialog::CloseBtnCallback() {
+    sounds::button();
+    gameObject().setActive(false);
+}
+
+}  // namespace quarzo

@@ -1,0 +1,115 @@
+#include "ui/StartUIController.h"
+
+#include "ads/AdController.h"
+#include "audio/ZavBmgController.h"
+#include "config/ZavGameConfig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "social/GameSDKManager.h"
+#include "ui/UiSounds.h"
+#include "ui/ZavGame.h"
+
+namespace quarzo {
+
+StartUIController* StartUIController::s_instance = nullptr;
+
+namespace {
+
+void showPanel(const engine::Weak<engine::GameObject>& panel, const char* what) {
+    if (engine::GameObject* p = panel.get())
+        p->setActive(true);
+    else
+        engine::logf("StartUIController: the {} panel is not part of this build yet", what);
+}
+
+}  // namespace
+
+void StartUIController::awake() {
+    s_instance = this;
+    if (engine::GameObject* p = settingLayer.get())
+        p->setActive(false);
+}
+
+void StartUIController::onDestroy() {
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void StartUIController::start() {
+    if (ZavGameConfig::instance)
+        engine().time().timeScale = ZavGameConfig::instance->gameTimeScale;
+    if (ZavGameConfig::IsBMGOn() && ZavBmgController::instance)
+        ZavBmgController::instance->PlayOutGame();
+    if (AdController::instance)
+        AdController::instance->ShowBanner();
+}
+
+void StartUIController::update() {
+    if (engine().input().backKeyDown())
+        GameSDKManager::ExitGame();
+}
+
+void StartUIController::playTime() {
+    sounds::button();
+    ZavGame::playMode = ZavPlayMode::TIME;
+    engine().scenes().loadScene("LoadingScene");
+}
+
+void StartUIController::playEndless() {
+    sounds::button();
+    ZavGame::playMode = ZavPlayMode::ENDLESS;
+    engine().scenes().loadScene("LoadingScene");
+}
+
+void StartUIController::ballsBtnCallback() {
+    sounds::button();
+    if (!engine::SceneRegistry::global().find("BallScene")) {
+        engine::log("StartUIController: the ball store is not part of this build yet");
+        return;
+    }
+    engine().scenes().loadScene("BallScene");
+}
+
+void StartUIController::settingBtnCallback() {
+    sounds::button();
+    showPanel(settingLayer, "settings");
+}
+
+void StartUIController::rankBtnCallback() {
+    sounds::button();
+    showPanel(rankLayer, "leaderboard");
+}
+
+void StartUIController::shareBtnCallback() {
+    sounds::button();
+    GameSDKManager::GoogleShare();
+}
+
+void StartUIController::likeBtnCallback() {
+    sounds::button();
+    GameSDKManager::GoogleLike();
+}
+
+void StartUIController::FacebookBtnCallback() {
+    sounds::button();
+    if (GameSDKManager::GetFacebookLoginStatus())
+        ShowFacebookDialog();
+    else
+        GameSDKManager::FacebookLogin();
+}
+
+void StartUIController::ShowFacebookDialog() {
+    showPanel(facebookLayer, "Facebook");
+}
+
+void StartUIController::moreGameBtnCallback() {
+    sounds::button();
+}
+
+void StartUIController::spinBtnCallback() {
+    sounds::button();
+}
+
+}  // namespace quarzo

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace quarzo {
+
+// The start menu: the two play buttons, the ball store, settings, leaderboard and the social
+// buttons. Every button operation plays the button sound first.
+class StartUIController : public engine::Component {
+  public:
+    static StartUIController* s_instance;
+
+    engine::Weak<engine::GameObject> settingLayer;
+    engine::Weak<engine::GameObject> ballLayer;
+    engine::Weak<engine::GameObject> rankLayer;
+    engine::Weak<engine::GameObject> googleLayer;
+    engine::Weak<engine::GameObject> facebookLayer;
+
+    std::string typeName() const override { return "StartUIController"; }
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void playTime();
+    void playEndless();
+    void ballsBtnCallback();
+    void settingBtnCallback();
+    void rankBtnCallback();
+    void shareBtnCallback();
+    void likeBtnCallback();
+    void FacebookBtnCallback();
+    void ShowFacebookDialog();
+    void moreGameBtnCallback();
+    void spinBtnCallback();
+};
+
+}  // namespace quarzo
