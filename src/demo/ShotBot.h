@@ -1,0 +1,97 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "demo/ShotPlanner.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace quarzo {
+
+class ZavPlayerController;
+
+enum class ShotTarget {
+    Clean,  // through the middle of the ring
+    Ring,   // onto the front rim: it may still drop in for 2
+    Miss,   // well beside the hoop
+};
+
+// Plays the court like a finger: picks a resting ball, presses on it, drags it under the hoop,
+// swipes up by the length its planner finds for the chosen target (plus a human-like error)
+// and lets go, all as pointer input through the engine. It then waits for the shot's outcome
+// (the balls' events) before the next throw.
+class ShotBot : public engine::Component {
+  public:
+    struct Outcome {
+        int index = 0;        // 1 for the first throw
+        std::string outcome;  // "in3", "in2" or "fail"
+        glm::vec2 swipe{0.0f};
+        double thrownAt = 0;  // game time of the release
+        double seconds = 0;   // from the release to the outcome
+    };
+
+    // Where in the ring the planner aims each target: the centre of the clean window measured on
+    // the court, the front rim, and beside the hoop.
+    static constexpr float kCleanDepthOffset = 0.0f;
+    static constexpr float kRimDepthOffset = -0.42f;
+    static constexpr float kMissSideOffset = 1.1f;
+    // A throw whose outcome has not come after this long counts as a fail.
+    static constexpr double kFlightTimeout = 20.0;
+
+    ShotTarget target = ShotTarget::Clean;
+    float lengthNoisePx = 25.0f;  // standard deviations of the human error
+    float sideNoisePx = 15.0f;
+    int maxThrows = -1;  // below 0: no end
+    // Throws exactly this swipe instead of planning one (measuring windows).
+    std::optional<glm::vec2> fixedSwipe;
+    std::function<void(const Outcome&)> onOutcome;
+
+    std::string typeName() const override { return "ShotBot"; }
+    void setSeed(std::uint32_t seed) { random_.seed(seed); }
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+    bool done() const { return maxThrows >= 0 && static_cast<int>(outcomes_.size()) >= maxThrows; }
+    const std::vector<Outcome>& outcomes() const { return outcomes_; }
+    int throwsMade() const { return throws_; }
+
+    // The swipe the bot plans for a ball held at `ballPosition`, without the error.
+    glm::vec2 plannedSwipe(const glm::vec3& ballPosition) const;
+    // The planner with the court's ball and the swipe input's numbers.
+    ShotPlanner planner() const;
+
+  private:
+    enum class Phase { Choose, Press, Drag, Swipe, Flight };
+
+    engine::GameObject* chooseBall() const;
+    glm::vec3 aimPoint() const;
+    glm::vec2 screenFor(const glm::vec2& worldXY) const;
+    void resolve(const std::string& outcome);
+
+    Phase phase_ = Phase::Choose;
+    int phaseFrames_ = 0;
+    int cooldown_ = 0;
+    int throws_ = 0;
+    glm::vec2 finger_{0.0f};
+    glm::vec2 swipe_{0.0f};
+    int swipeFrame_ = 0;
+    double releasedAt_ = 0;
+    std::vector<Outcome> outcomes_;
+    std::mt19937 random_{1};
+    int ballInToken_ = 0, failToken_ = 0;
+    std::optional<std::string> pendingOutcome_;
+};
+
+}  // namespace quarzo
