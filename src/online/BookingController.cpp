@@ -149,7 +149,7 @@ engine::Task BookingController::ReportBookingIfHave(DataBookingItem data) {
         }
     } finish{*this, backedOff(_syncCdMsDelayBookings)};
     const std::string url = ServerUrls::reportBooking(data);
-    engine::log("ReportBookingIfHave: " + url);
+    engine::log("ReportBookingIfHave: " + ServerUrls::forLog(url));
     engine::log("BookingController.ReportBookingIfHave " + std::to_string(data.id));
     const engine::HttpResult result = co_await engine::httpGet(url);
     finish.delay = backedOff(_syncCdMsDelayBookings);

@@ -92,7 +92,7 @@ engine::Task ProfileController::Login() {
         ServerUrls::login(player.Uid(), engine::DeviceInfo::appVersion(),
                           engine::DeviceInfo::uniqueIdentifier(), engine::DeviceInfo::model(),
                           engine::DeviceInfo::screenWidth(), engine::DeviceInfo::screenHeight());
-    engine::log("ProfileController.Login : " + url);
+    engine::log("ProfileController.Login : " + ServerUrls::forLog(url));
     const engine::HttpResult result = co_await engine::httpGet(url);
     if (result.isTransportFailure()) {
         engine::log("ProfileController.Login Web Error: " + result.error);

@@ -110,4 +110,18 @@ std::string ServerUrls::queryRank(std::int64_t uid, const std::string& ver, int 
         .str();
 }
 
+std::string ServerUrls::forLog(std::string_view url) {
+    std::string out(url);
+    for (const char* marker : {"?did=", "&did="}) {
+        std::size_t at = 0;
+        while ((at = out.find(marker, at)) != std::string::npos) {
+            const std::size_t begin = at + 5;
+            const std::size_t end = std::min(out.find('&', begin), out.size());
+            out.replace(begin, end - begin, "***");
+            at = begin;
+        }
+    }
+    return out;
+}
+
 }  // namespace quarzo

@@ -47,6 +47,10 @@ class ServerUrls {
     // The row's own uid goes first.
     static std::string reportBooking(const DataBookingItem& row);
     static std::string queryRank(std::int64_t uid, const std::string& ver, int level, int day);
+
+    // The URL as log lines show it: the value of "did" (the device's proof of its uid) is
+    // replaced by "***", so the log never holds it.
+    static std::string forLog(std::string_view url);
 };
 
 }  // namespace quarzo

@@ -8,6 +8,7 @@
 #include "data/DataLevelsTry.h"
 #include "data/DataPlayer.h"
 #include "online/BookingController.h"
+#include "online/ServerUrls.h"
 
 namespace quarzo {
 namespace {
@@ -154,6 +155,9 @@ TEST_F(BookingControllerTest, UrlsCarryTheRowsInOrder) {
               std::string::npos)
         << level[0].target;
     EXPECT_TRUE(logged("ReportLevelIfHave: " + server->baseUrl() + level[0].target));
+    EXPECT_TRUE(logged("ReportBookingIfHave: " + server->baseUrl() +
+                       "/quarzo/report_booking?uid=7&did=***&id=1&event=41" +
+                       booking[0].target.substr(booking[0].target.find("&type="))));
     (void)id;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "online/EventController.h"
 #include "online/ProfileController.h"
+#include "online/ServerUrls.h"
 
 namespace quarzo {
 namespace {
@@ -71,7 +72,10 @@ TEST_F(ProfileControllerTest, FirstFrameOpensTheStoreThenLogsInAndSyncs) {
         "&did=" + engine::DeviceInfo::uniqueIdentifier() +
         "&model=" + percentEncode(engine::DeviceInfo::model()) + "&width=720&height=1280";
     EXPECT_EQ(server->requests()[0].target, expected);
-    EXPECT_TRUE(logged("ProfileController.Login : " + server->baseUrl() + expected));
+    EXPECT_TRUE(
+        logged("ProfileController.Login : " + server->baseUrl() + ServerUrls::forLog(expected)));
+    for (const auto& line : logLines)
+        EXPECT_EQ(line.find(engine::DeviceInfo::uniqueIdentifier()), std::string::npos) << line;
     EXPECT_TRUE(logged("ProfileController.Login Received: {\"ret\":0,\"uid\":7,\"did\":9}"));
     EXPECT_TRUE(profile->isLoggedIn());
     EXPECT_EQ(DataPlayer::getInstance().Uid(), 7);

@@ -25,6 +25,14 @@ TEST(ServerUrlsTest, EveryValueIsPercentEncodedAfterTheUid) {
               "https://h/q/x?uid=-1&t=2024-03-05%2010%3A20%3A30&n=a%2Bb%2Fc%3Fd%26e%3Df%C3%A9");
 }
 
+TEST(ServerUrlsTest, LoggedUrlsHideTheDeviceProof) {
+    EXPECT_EQ(ServerUrls::forLog("https://h/quarzo/login?uid=0&ver=1.0&did=ab12cd&model=x"),
+              "https://h/quarzo/login?uid=0&ver=1.0&did=***&model=x");
+    EXPECT_EQ(ServerUrls::forLog("https://h/quarzo/report_booking?uid=7&did=9"),
+              "https://h/quarzo/report_booking?uid=7&did=***");
+    EXPECT_EQ(ServerUrls::forLog("https://h/quarzo/time?uid=7"), "https://h/quarzo/time?uid=7");
+}
+
 TEST(ServerReplyTest, ReadsNumbersLeniently) {
     const ServerReply reply = ServerReply::parse(
         R"( {"a":7,"b":"12","c":" 13 ","d":3.9,"e":true,"f":"x","g":null,"h":[1],"big":4294967296,"huge":18446744073709551615} )");
