@@ -18,7 +18,7 @@ namespace {
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasStartHeight = 512;
 constexpr int kAtlasMaxHeight = 4096;
-constexpr int kPadding = 1;
+constexpr int kPadding = 2;  // bilinear sampling never reaches a neighbour
 
 // One FreeType library for every face of the process.
 FT_Library library() {
@@ -80,6 +80,8 @@ Font::Font(std::string path) : path_(std::move(path)), face_(std::make_unique<Fa
 Font::~Font() = default;
 
 std::map<std::string, std::shared_ptr<Font>>& Font::loadedFonts() {
+    // The library first, so that it is torn down after every face at exit.
+    library();
     static std::map<std::string, std::shared_ptr<Font>> loaded;  // faces stay for the process
     return loaded;
 }

@@ -25,7 +25,7 @@ class Selectable : public Component,
         glm::vec4 normal{1.0f};
         glm::vec4 highlighted{1.0f};
         glm::vec4 pressed{0.82f, 0.82f, 0.82f, 1.0f};
-        glm::vec4 disabled{0.55f, 0.55f, 0.6f, 0.55f};
+        glm::vec4 disabled{0.62f, 0.62f, 0.68f, 0.45f};
     };
 
     // The graphic tinted by state (the object's own graphic when not set).

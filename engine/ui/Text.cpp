@@ -70,30 +70,44 @@ void Text::populate(DrawContext& context, const glm::mat4& m) {
     const glm::vec4 base = drawColor(context);
     if (base.a <= 0.0f)
         return;
-    const float scale = layoutScale_;
+    // Glyphs are rasterised near the size they appear at: a dialog shown at 0.6 scale or a
+    // preview at 0.4 stays sharp. The ratio to the layout's scale is rounded to steps of about
+    // 12 %, so a growing or shrinking text makes a few glyph sizes, not one per frame; within 10 %
+    // (a pressed button) the layout's own size is used.
+    const float drawn = glm::length(glm::vec2(m[0]));
+    float ratio = layoutScale_ > 0 ? drawn / layoutScale_ : 1.0f;
+    if (ratio > 0.9f && ratio < 1.1f)
+        ratio = 1.0f;
+    else if (ratio > 0.0f)
+        ratio = std::exp2(std::round(std::log2(ratio) * 6.0f) / 6.0f);
+    else
+        return;
+    const float renderScale = layoutScale_ * ratio;
     if (shadowOffset != glm::vec2(0.0f)) {
         glm::vec4 c = shadowColor;
         c.a *= base.a;
-        emit(context, m, shadowOffset, 0, c);
+        emit(context, m, shadowOffset, 0, c, renderScale);
     }
     if (outlineWidth > 0) {
         glm::vec4 c = outlineColor;
         c.a *= base.a;
-        emit(context, m, {0, 0}, std::max(1, static_cast<int>(std::lround(outlineWidth * scale))),
-             c);
+        emit(context, m, {0, 0},
+             std::max(1, static_cast<int>(std::lround(outlineWidth * renderScale))), c,
+             renderScale);
     }
-    emit(context, m, {0, 0}, 0, base);
+    emit(context, m, {0, 0}, 0, base, renderScale);
 }
 
 void Text::emit(DrawContext& context, const glm::mat4& m, glm::vec2 offsetUnits, int outlinePixels,
-                glm::vec4 color) {
+                glm::vec4 color, float renderScale) {
     const float scale = layoutScale_;
-    const int px = std::max(1, static_cast<int>(std::lround(usedFontSize_ * scale)));
+    const int px = std::max(1, static_cast<int>(std::lround(usedFontSize_ * renderScale)));
     const float lineLeftFraction = alignmentFraction(alignment).x;
     const float blockWidth = layout_.size.x;
-    // Pixel snapping when the widget is drawn at exactly the canvas scale without rotation.
-    const bool snap = std::abs(m[0][0] - scale) < 1e-4f && std::abs(m[1][1] - scale) < 1e-4f &&
-                      std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f;
+    // Pixel snapping when the widget is drawn at exactly its raster scale without rotation.
+    const bool snap = std::abs(m[0][0] - renderScale) < 1e-4f &&
+                      std::abs(m[1][1] - renderScale) < 1e-4f && std::abs(m[0][1]) < 1e-6f &&
+                      std::abs(m[1][0]) < 1e-6f;
     glm::vec2 origin = toScreen(m, blockOrigin_ + offsetUnits);
     glm::vec2 snapShift{0.0f};
     if (snap)
@@ -104,13 +118,14 @@ void Text::emit(DrawContext& context, const glm::mat4& m, glm::vec2 offsetUnits,
             const Font::Glyph& g = font->glyph(p.codePoint, px, outlinePixels);
             if (g.empty)
                 continue;
-            // Pixel offsets from the block's top-left corner, y down, then to local units.
-            const float x0 = lineX + p.x + g.bearing.x;
-            const float yTop = line.baseline - g.bearing.y;
-            const glm::vec2 localMin =
-                blockOrigin_ + offsetUnits + glm::vec2(x0, -(yTop + g.size.y)) / scale;
-            const glm::vec2 localMax =
-                blockOrigin_ + offsetUnits + glm::vec2(x0 + g.size.x, -yTop) / scale;
+            // The pen comes from the layout (its pixels), the bitmap from the raster size;
+            // both go to local units from the block's top-left corner, y down.
+            const glm::vec2 pen{(lineX + p.x) / scale, line.baseline / scale};
+            const glm::vec2 topLeft = pen + glm::vec2(g.bearing.x, -g.bearing.y) / renderScale;
+            const glm::vec2 size = glm::vec2(g.size) / renderScale;
+            const glm::vec2 base = blockOrigin_ + offsetUnits;
+            const glm::vec2 localMin = base + glm::vec2(topLeft.x, -(topLeft.y + size.y));
+            const glm::vec2 localMax = base + glm::vec2(topLeft.x + size.x, -topLeft.y);
             const glm::vec2 corners[4] = {toScreen(m, localMin) + snapShift,
                                           toScreen(m, {localMax.x, localMin.y}) + snapShift,
                                           toScreen(m, localMax) + snapShift,

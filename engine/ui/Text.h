@@ -11,10 +11,10 @@ namespace engine::ui {
 class Font;
 
 // A text in its rectangle: font, size in canvas units, colour, alignment, wrapping, and an
-// outline or a drop shadow that keeps it readable over the court. Glyphs are rasterised at the
-// window's pixel size (so text stays sharp at any window size) and then follow the widget's
-// scale and position like any graphic. With `bestFit` the size shrinks, down to `minFontSize`,
-// until the text fits its rectangle.
+// outline or a drop shadow that keeps it readable over the court. The layout is made at the
+// window's pixel size; glyphs are rasterised near the size they are drawn at (so text stays
+// sharp at any window size and in scaled panels) and follow the widget's transform like any
+// graphic. With `bestFit` the size shrinks, down to `minFontSize`, until the text fits.
 class Text : public Graphic {
   public:
     Text();
@@ -52,7 +52,7 @@ class Text : public Graphic {
   private:
     float canvasScale() const;
     void emit(DrawContext& context, const glm::mat4& m, glm::vec2 offsetUnits, int outlinePixels,
-              glm::vec4 color);
+              glm::vec4 color, float renderScale);
 
     std::string text_;
     TextLayout layout_;

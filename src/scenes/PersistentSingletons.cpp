@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "online/EventController.h"
+#include "ui/UIController.h"
 
 namespace quarzo {
 
@@ -17,6 +18,7 @@ engine::GameObject& ensurePersistentSingletons() {
     engine::GameObject::dontDestroyOnLoad(holder);
     // One line per singleton, in start-up order.
     holder.addComponent<EventController>();
+    holder.addComponent<UIController>();
     return holder;
 }
 

@@ -94,8 +94,7 @@ engine::GameObject& SettingsPanelTemplate::build(engine::GameObject* parent,
     engine::GameObject& slot = ui::createUiObject("NativeAdSlot", &card);
     ui::rectOf(slot).place({0.5f, 0.0f}, {452, 72}, {0, 28});
     controller.rect = &slot;
-    ui::Text& hint = UiKit::label(slot, "Your choices are saved on this device", UiKit::kHintSize,
-                                  UiKit::hint());
+    ui::Text& hint = UiKit::label(slot, "Saved on this device", UiKit::kHintSize, UiKit::hint());
     ui::rectOf(hint.gameObject()).stretch();
 
     ui::Button& close = UiKit::iconButton(card, "close", 96, UiKit::frame());

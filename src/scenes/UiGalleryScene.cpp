@@ -1,0 +1,155 @@
+#include <functional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ShapeSprites.h"
+#include "engine/ui/Text.h"
+#include "scenes/UiGalleryParts.h"
+#include "ui/CoinBar.h"
+#include "ui/CoinNode.h"
+#include "ui/GemNode.h"
+#include "ui/PanelConfirm.h"
+#include "ui/SettingsPanelTemplate.h"
+#include "ui/UIController.h"
+#include "ui/UiKit.h"
+#include "ui/ZavUIManager.h"
+
+// A scene that shows every widget of the UI toolkit in the game's look, with the dialogs and
+// the currency widgets, so the look can be checked at a glance (quarzo --scene ui-gallery).
+// "ui-gallery-message" and "ui-gallery-confirm" open the real dialogs over it.
+
+namespace quarzo {
+namespace {
+
+namespace ui = engine::ui;
+using engine::GameObject;
+using gallery::at;
+
+void header(GameObject& canvas) {
+    ui::Text& title =
+        UiKit::label(canvas, "UI GALLERY", 36, UiKit::title(), true, ui::Alignment::MiddleLeft);
+    at(title.gameObject(), {-328, 62}, {250, 56}, {0, 0.5f});
+    // The balances as the screens' top bars show them: two listening, one polling.
+    ui::Text& coins = gallery::pill(canvas, {-4, 58}, "Sprites/icons/coin", "CoinNode");
+    coins.gameObject().addComponent<CoinNode>().textCoin = &coins.gameObject();
+    ui::Text& gems = gallery::pill(canvas, {130, 58}, "Sprites/icons/gem", "GemNode");
+    gems.gameObject().addComponent<GemNode>().textGem = &gems.gameObject();
+    ui::Text& bar = gallery::pill(canvas, {264, 58}, "Sprites/icons/coin", "CoinBar");
+    bar.gameObject().addComponent<CoinBar>().coinText = &bar;
+}
+
+void buttons(GameObject& canvas, ZavUIManager& manager) {
+    gallery::caption(canvas, 130, "BUTTONS");
+    ui::Button& play = UiKit::button(canvas, "PLAY", {200, 96});
+    at(play.gameObject(), {-228, 206}, {200, 96});
+    ui::Button& rank = UiKit::button(canvas, "RANK", {200, 96}, UiKit::ButtonStyle::Secondary);
+    at(rank.gameObject(), {0, 206}, {200, 96});
+    ui::Button& locked = UiKit::button(canvas, "LOCKED", {200, 96});
+    at(locked.gameObject(), {228, 206}, {200, 96});
+    locked.setInteractable(false);
+    const char* icons[] = {"pause", "home", "settings", "leaderboard"};
+    for (int i = 0; i < 4; ++i) {
+        ui::Button& b = UiKit::iconButton(canvas, icons[i], 88);
+        at(b.gameObject(), {-284.0f + 108.0f * i, 308}, {88, 88});
+        engine::Weak<ZavUIManager> m(&manager);
+        b.onClick.addListener([m] {
+            if (m)
+                m->ButtonClick();
+        });
+    }
+    gallery::ledCounter(canvas, {222, 308}, 7);
+}
+
+void text(GameObject& canvas) {
+    gallery::caption(canvas, 374, "TEXT");
+    ui::Text& title = UiKit::label(canvas, "Title 56", UiKit::kTitleSize, UiKit::title(), true,
+                                   ui::Alignment::MiddleLeft);
+    at(title.gameObject(), {-328, 442}, {250, 72}, {0, 0.5f});
+    ui::Text& body = UiKit::label(canvas, "Body text 32", UiKit::kBodySize, UiKit::body(), false,
+                                  ui::Alignment::MiddleLeft);
+    at(body.gameObject(), {-64, 426}, {280, 40}, {0, 0.5f});
+    body.wrap = false;
+    ui::Text& hint = UiKit::label(canvas, "Hint text 24", UiKit::kHintSize, UiKit::hint(), false,
+                                  ui::Alignment::MiddleLeft);
+    at(hint.gameObject(), {-64, 462}, {280, 32}, {0, 0.5f});
+    hint.wrap = false;
+    ui::Text& plus3 = UiKit::label(canvas, "+3", 64, UiKit::gold(), true);
+    at(plus3.gameObject(), {272, 442}, {96, 80});
+    plus3.wrap = false;
+    plus3.outlineWidth = 3;
+    plus3.outlineColor = UiKit::hex(0x3A1E00, 0.9f);
+}
+
+void controls(GameObject& canvas, ZavUIManager& manager) {
+    gallery::caption(canvas, 502, "CONTROLS, SCROLL VIEW AND GRID");
+    gallery::periodTabs(canvas, 578);
+    gallery::switchRow(canvas, {-168, 686}, manager);
+    gallery::nicknameField(canvas, {-168, 794});
+    gallery::sliderRow(canvas, {-168, 890});
+    gallery::fills(canvas, {-168, 972});
+    gallery::pagedGrid(canvas, {168, 823});
+}
+
+void dialogs(GameObject& canvas) {
+    gallery::caption(canvas, 1028, "DIALOGS");
+    gallery::dialogPreviews(canvas, {0, 1152});
+}
+
+void buildGallery(engine::Engine&) {
+    if (!UIController::instance)
+        GameObject::create("UIController").addComponent<UIController>();
+    ui::Canvas& canvas = ui::createCanvas("GalleryCanvas");
+    GameObject& root = canvas.gameObject();
+    gallery::backdrop(root);
+    auto& manager = root.addComponent<ZavUIManager>();
+    header(root);
+    buttons(root, manager);
+    text(root);
+    controls(root, manager);
+    dialogs(root);
+}
+
+const engine::SceneRegistrar kGallery("ui-gallery", buildGallery);
+
+// Runs its action on the first frame, once the scene's persistent singletons have awoken.
+class OnFirstFrame : public engine::Component {
+  public:
+    std::function<void()> action;
+    void start() override {
+        if (action)
+            action();
+    }
+};
+
+void buildWith(engine::Engine& e, std::function<void()> action) {
+    buildGallery(e);
+    GameObject::create("GalleryOpener").addComponent<OnFirstFrame>().action = std::move(action);
+}
+
+const engine::SceneRegistrar kGalleryMessage("ui-gallery-message", [](engine::Engine& e) {
+    buildWith(e, [] {
+        if (UIController::instance)
+            UIController::instance->ShowMsgDialog("Coins NOT Enough", 0);
+    });
+});
+
+const engine::SceneRegistrar kGalleryConfirm("ui-gallery-confirm", [](engine::Engine& e) {
+    buildWith(e, [] {
+        if (PanelConfirm* panel = PanelConfirm::createInstance(nullptr)) {
+            panel->setTitle("BUY BALL");
+            panel->setContent("Spend 1200 coins to buy?");
+        }
+    });
+});
+
+const engine::SceneRegistrar kGallerySettings("ui-gallery-settings", [](engine::Engine& e) {
+    buildWith(e, [] { SettingsPanelTemplate::build(&UIController::popupLayer()); });
+});
+
+}  // namespace
+}  // namespace quarzo
