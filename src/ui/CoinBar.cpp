@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/DataPlayer.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 
@@ -27,7 +28,8 @@ void CoinBar::onDisable() {
 }
 
 void CoinBar::show() {
-    if (engine::ui::Text* text = coinText.get())
+    engine::ui::Text* text = coinText.get() ? coinText.get() : getComponent<engine::ui::Text>();
+    if (text)
         text->setText(
             std::to_string(static_cast<std::int32_t>(DataPlayer::getInstance().getNumCoin())));
 }

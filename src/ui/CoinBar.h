@@ -17,7 +17,7 @@ namespace quarzo {
 // ends with its object's deactivation, and the first frame comes only once).
 class CoinBar : public engine::Component {
   public:
-    engine::Weak<engine::ui::Text> coinText;
+    engine::Weak<engine::ui::Text> coinText;  // the text on its own object when not set
 
     std::string typeName() const override { return "CoinBar"; }
     void start() override;

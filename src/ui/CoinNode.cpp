@@ -21,9 +21,8 @@ void CoinNode::onDisable() {
 }
 
 void CoinNode::Refresh() {
-    engine::GameObject* object = textCoin.get();
-    if (!object)
-        return;
+    // The widget's own text unless another object was named.
+    engine::GameObject* object = textCoin.get() ? textCoin.get() : &gameObject();
     if (auto* text = object->getComponent<engine::ui::Text>())
         text->setText(std::to_string(DataPlayer::getInstance().getNumCoin()));
 }

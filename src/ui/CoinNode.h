@@ -16,7 +16,7 @@ class GenericDictionary;
 // on every "coin_change" it hears between its enable and disable.
 class CoinNode : public engine::Component {
   public:
-    engine::Weak<engine::GameObject> textCoin;
+    engine::Weak<engine::GameObject> textCoin;  // its own object when not set
 
     std::string typeName() const override { return "CoinNode"; }
     void onEnable() override;

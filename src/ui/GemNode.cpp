@@ -21,9 +21,8 @@ void GemNode::onDestroy() {
 }
 
 void GemNode::Refresh() {
-    engine::GameObject* object = textGem.get();
-    if (!object)
-        return;
+    // The widget's own text unless another object was named.
+    engine::GameObject* object = textGem.get() ? textGem.get() : &gameObject();
     if (auto* text = object->getComponent<engine::ui::Text>())
         text->setText(std::to_string(DataPlayer::getInstance().getNumGem()));
 }

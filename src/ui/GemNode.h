@@ -16,7 +16,7 @@ class GenericDictionary;
 // from its creation to its destruction, so a gem widget on a hidden panel stays current.
 class GemNode : public engine::Component {
   public:
-    engine::Weak<engine::GameObject> textGem;
+    engine::Weak<engine::GameObject> textGem;  // its own object when not set
 
     std::string typeName() const override { return "GemNode"; }
     void awake() override;
