@@ -1,8 +1,11 @@
 #include "scenes/PersistentSingletons.h"
 
+#include "ads/AdController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "online/DataSingletons.h"
 #include "online/EventController.h"
+#include "social/GameSDKManager.h"
 #include "ui/UIController.h"
 
 namespace quarzo {
@@ -19,6 +22,9 @@ engine::GameObject& ensurePersistentSingletons() {
     // One line per singleton, in start-up order.
     holder.addComponent<EventController>();
     holder.addComponent<UIController>();
+    addDataSingletons(holder);
+    holder.addComponent<AdController>();
+    holder.addComponent<GameSDKManager>();
     return holder;
 }
 

@@ -1,0 +1,233 @@
+#include "scenes/GameOverlays.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLoader.h"
+#include "engine/ui/Text.h"
+#include "ui/LedCounter.h"
+#include "ui/MessageDialogTemplate.h"
+#include "ui/UiKit.h"
+#include "ui/ZavCountDownLayer.h"
+#include "ui/ZavPauseLayer.h"
+#include "ui/ZavReviveLayer.h"
+#include "ui/ZavSingleOverLayer.h"
+
+namespace quarzo {
+
+namespace ui = engine::ui;
+using engine::GameObject;
+
+namespace {
+
+constexpr glm::vec2 kPauseCard{560, 620};
+constexpr glm::vec2 kReviveCard{600, 720};
+constexpr glm::vec2 kResultCard{620, 1000};
+constexpr float kWideButton = 440;
+
+GameObject& fullScreen(GameObject& parent, const char* name) {
+    GameObject& o = ui::createUiObject(name, &parent);
+    ui::sizeToScreen(ui::rectOf(o));
+    return o;
+}
+
+// A card whose root carries an invisible image: the `bg` that the panel's entry slides.
+ui::Image& slidingCard(GameObject& parent, glm::vec2 size, float restY) {
+    GameObject& card = UiKit::panel(parent, size);
+    card.setName("Card");
+    auto& handle = card.addComponent<ui::Image>();
+    handle.setColor({0, 0, 0, 0});
+    handle.raycastTarget = false;
+    ui::rectOf(card).setAnchoredPosition({0, restY});
+    return handle;
+}
+
+ui::Text& title(GameObject& card, const std::string& text, float y, glm::vec4 color) {
+    ui::Text& t = UiKit::label(card, text, UiKit::kTitleSize, color, true);
+    ui::rectOf(t.gameObject()).place({0.5f, 1}, {560, 72}, {0, y});
+    return t;
+}
+
+ui::Button& wideButton(GameObject& card, const char* name, const std::string& text, float y,
+                       UiKit::ButtonStyle style, const char* icon = nullptr) {
+    ui::Button& b = UiKit::button(card, text, {kWideButton, UiKit::kTouchHeight}, style);
+    b.gameObject().setName(name);
+    ui::rectOf(b.gameObject()).place({0.5f, 0.5f}, {kWideButton, UiKit::kTouchHeight}, {0, y});
+    if (icon) {
+        ui::Image& glyph =
+            UiKit::icon(b.gameObject(), std::string("Sprites/icons/") + icon, {52, 52},
+                        style == UiKit::ButtonStyle::Primary ? UiKit::title() : UiKit::cyan());
+        ui::rectOf(glyph.gameObject()).place({0, 0.5f}, {52, 52}, {36, 0});
+    }
+    return b;
+}
+
+void buildCountDown(GameObject& canvas, bool timeMode, GameOverlays& out) {
+    GameObject& layer = fullScreen(canvas, "CountDownLayer");
+    UiKit::scrim(layer, 0.25f).getComponent<ui::Image>()->raycastTarget = false;
+    auto& countDown = layer.addComponent<ZavCountDownLayer>();
+    ui::Text& target = UiKit::label(
+        layer, timeMode ? "60 seconds - score all you can" : "30 balls - every miss costs one",
+        UiKit::kBodySize, UiKit::title(), true);
+    ui::rectOf(target.gameObject()).place({0.5f, 0.5f}, {640, 60}, {0, -160});
+    countDown.targetText = &target;
+    const struct {
+        const char* sprite;
+        glm::vec2 size;
+        engine::Weak<ui::Image>* field;
+    } images[] = {{"Sprites/ui/ready", {360, 120}, &countDown.readyImg},
+                  {"Sprites/ui/go", {230, 140}, &countDown.goImg}};
+    for (const auto& i : images) {
+        ui::Image& image = UiKit::icon(layer, i.sprite, i.size);
+        ui::rectOf(image.gameObject()).place({0.5f, 0.5f}, i.size, {0, 80});
+        *i.field = &image;
+    }
+    out.countDown = &layer;
+    out.countDownLayer = &countDown;
+}
+
+void buildPause(GameObject& canvas, GameOverlays& out) {
+    GameObject& layer = fullScreen(canvas, "PauseLayer");
+    UiKit::scrim(layer);
+    out.pauseLayer = &layer.addComponent<ZavPauseLayer>();
+    GameObject& card = UiKit::panel(layer, kPauseCard);
+    title(card, "PAUSED", -48, UiKit::title());
+    ui::Image& icon = UiKit::icon(card, "Sprites/icons/pause", {96, 96}, UiKit::cyan());
+    ui::rectOf(icon.gameObject()).place({0.5f, 1}, {96, 96}, {0, -136});
+    out.continueButton =
+        &wideButton(card, "ContinueButton", "CONTINUE", -10, UiKit::ButtonStyle::Primary, "play");
+    out.pauseReplayButton = &wideButton(card, "PauseReplayButton", "REPLAY", -130,
+                                        UiKit::ButtonStyle::Secondary, "replay");
+    out.pauseHomeButton =
+        &wideButton(card, "PauseHomeButton", "HOME", -250, UiKit::ButtonStyle::Secondary, "home");
+    out.pause = &layer;
+}
+
+void buildRevive(GameObject& canvas, bool timeMode, GameOverlays& out) {
+    GameObject& layer = fullScreen(canvas, "ReviveLayer");
+    UiKit::scrim(layer);
+    auto& revive = layer.addComponent<ZavReviveLayer>();
+    ui::Image& bg = slidingCard(layer, kReviveCard, ZavReviveLayer::kRestY);
+    revive.bg = &bg;
+    GameObject& card = bg.gameObject();
+    title(card, timeMode ? "TIME'S UP!" : "OUT OF BALLS!", -44, UiKit::warning());
+    ui::Image& icon = UiKit::icon(card, "Sprites/icons/video", {150, 150}, UiKit::cyan());
+    ui::rectOf(icon.gameObject()).place({0.5f, 1}, {150, 150}, {0, -130});
+    ui::Text& offer = UiKit::label(
+        card,
+        timeMode ? "Watch a video to play 24 more seconds" : "Watch a video to get 20 more balls",
+        UiKit::kBodySize, UiKit::body());
+    ui::rectOf(offer.gameObject()).place({0.5f, 0.5f}, {520, 90}, {0, 30});
+
+    ui::Image& track = UiKit::inset(card, {440, 22}, UiKit::panelInset(), 11);
+    ui::rectOf(track.gameObject()).place({0.5f, 0.5f}, {440, 22}, {0, -40});
+    GameObject& barObject = ui::createUiObject("ProgressBar", &track.gameObject());
+    ui::rectOf(barObject).stretch();
+    auto& bar = barObject.addComponent<ui::Image>();
+    bar.sprite = ui::loadSprite("Sprites/ui/capsule", {16, 16, 16, 16});
+    bar.type = ui::Image::Type::Filled;
+    bar.setColor(UiKit::gold());
+    bar.raycastTarget = false;
+    revive.progressBar = &bar;
+
+    out.reviveButton = &wideButton(card, "ReviveButton", timeMode ? "+24 SECONDS" : "+20 BALLS",
+                                   -130, UiKit::ButtonStyle::Primary, "video");
+    out.giveUpButton =
+        &wideButton(card, "GiveUpButton", "NO, THANKS", -250, UiKit::ButtonStyle::Secondary);
+
+    ui::Image& tip = UiKit::inset(card, {500, 64}, UiKit::hex(0xFF2E4D, 0.92f), 18);
+    ui::rectOf(tip.gameObject()).place({0.5f, 0}, {500, 64}, {0, 24});
+    ui::Text& tipText = UiKit::label(tip.gameObject(), "No video available right now",
+                                     UiKit::kHintSize + 2, UiKit::title(), true);
+    ui::rectOf(tipText.gameObject()).stretch();
+    revive.noAdTip = &tip.gameObject();
+    tip.gameObject().setActive(false);
+    out.revive = &layer;
+    out.reviveLayer = &revive;
+}
+
+// A caption and a value in one cell of the result's statistics.
+ui::Text& statCell(GameObject& card, const char* caption, glm::vec2 at) {
+    ui::Image& cell = UiKit::inset(card, {260, 104});
+    ui::rectOf(cell.gameObject()).place({0.5f, 0.5f}, {260, 104}, at);
+    ui::Text& label =
+        UiKit::label(cell.gameObject(), caption, UiKit::kHintSize, UiKit::hint(), true);
+    label.shadowOffset = {0, 0};
+    ui::rectOf(label.gameObject()).place({0.5f, 1}, {240, 32}, {0, -10});
+    ui::Text& value = UiKit::label(cell.gameObject(), "0", 44, UiKit::title(), true);
+    ui::rectOf(value.gameObject()).place({0.5f, 0}, {240, 56}, {0, 8});
+    return value;
+}
+
+void buildResult(GameObject& canvas, bool timeMode, GameOverlays& out) {
+    GameObject& layer = fullScreen(canvas, "OverLayer");
+    UiKit::scrim(layer);
+    auto& over = layer.addComponent<ZavSingleOverLayer>();
+    over.dialogTemplate = [](GameObject* parent) -> GameObject& {
+        return MessageDialogTemplate::build(parent);
+    };
+    ui::Image& bg = slidingCard(layer, kResultCard, ZavSingleOverLayer::kRestY);
+    over.bg = &bg;
+    GameObject& card = bg.gameObject();
+    title(card, timeMode ? "TIME LIMIT" : "ENDLESS", -40, UiKit::title());
+
+    ui::Text& scoreCaption = UiKit::label(card, "SCORE", UiKit::kHintSize, UiKit::gold(), true);
+    ui::rectOf(scoreCaption.gameObject()).place({0.5f, 1}, {200, 32}, {0, -120});
+    ui::Text& score = ledDisplay(card, {330, 150}, 120, 3);
+    ui::rectOf(*score.gameObject().parent()).place({0.5f, 1}, {330, 150}, {0, -156});
+    over.scoreText = &score;
+
+    ui::Image& record = UiKit::icon(card, "Sprites/ui/new_record", {392, 140});
+    ui::rectOf(record.gameObject()).place({0.5f, 1}, {392, 140}, {0, -290});
+    record.gameObject().setActive(false);
+    over.recoredImage = &record;
+    ui::Text& bestCaption = UiKit::label(card, "BEST", UiKit::kBodySize, UiKit::hint(), true,
+                                         ui::Alignment::MiddleRight);
+    ui::rectOf(bestCaption.gameObject()).place({0.5f, 1}, {160, 48}, {-60, -330});
+    ui::Text& best = UiKit::label(card, "0", 40, UiKit::gold(), true, ui::Alignment::MiddleLeft);
+    ui::rectOf(best.gameObject()).place({0.5f, 1}, {160, 48}, {100, -330});
+    over.bestText = &best;
+
+    over.totalText = &statCell(card, "SHOTS", {-140, 60});
+    over.fieldGoalText = &statCell(card, "BALL-INS", {140, 60});
+    over.cleanShotsText = &statCell(card, "CLEAN", {-140, -56});
+    over.percentText = &statCell(card, "HIT RATE %", {140, -56});
+
+    ui::Image& coin = UiKit::icon(card, "Sprites/icons/coin", {64, 64});
+    ui::rectOf(coin.gameObject()).place({0.5f, 0.5f}, {64, 64}, {-90, -160});
+    ui::Text& reward = UiKit::label(card, "0", 48, UiKit::gold(), true, ui::Alignment::MiddleLeft);
+    ui::rectOf(reward.gameObject()).place({0.5f, 0.5f}, {200, 64}, {50, -160});
+    over.rewarText = &reward;
+
+    out.doubleButton =
+        &wideButton(card, "DoubleButton", "x2 COINS", -262, UiKit::ButtonStyle::Primary, "video");
+    over.doubleBtn = out.doubleButton;
+    ui::Button& replay = UiKit::iconButton(card, "replay", 104, UiKit::frame());
+    replay.gameObject().setName("ReplayButton");
+    ui::rectOf(replay.gameObject()).place({0.5f, 0}, {104, 104}, {-90, 40});
+    ui::Button& home = UiKit::iconButton(card, "home", 104, UiKit::frame());
+    home.gameObject().setName("HomeButton");
+    ui::rectOf(home.gameObject()).place({0.5f, 0}, {104, 104}, {90, 40});
+    out.replayButton = &replay;
+    out.homeButton = &home;
+    out.result = &layer;
+    out.overLayer = &over;
+}
+
+}  // namespace
+
+GameOverlays GameOverlays::build(GameObject& canvas, bool timeMode) {
+    GameOverlays out;
+    buildCountDown(canvas, timeMode, out);
+    buildPause(canvas, out);
+    buildRevive(canvas, timeMode, out);
+    buildResult(canvas, timeMode, out);
+    for (GameObject* layer : {out.countDown, out.pause, out.revive, out.result})
+        layer->setActive(false);
+    return out;
+}
+
+}  // namespace quarzo

@@ -1,0 +1,41 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+namespace ui {
+class Button;
+}
+}  // namespace engine
+
+namespace quarzo {
+
+class ZavCountDownLayer;
+class ZavPauseLayer;
+class ZavReviveLayer;
+class ZavSingleOverLayer;
+
+// The panels over a running game, built hidden under the game's canvas: the count-down, the
+// pause panel, the revive offer and the result. The caller binds the buttons.
+struct GameOverlays {
+    engine::GameObject* countDown = nullptr;
+    engine::GameObject* pause = nullptr;
+    engine::GameObject* revive = nullptr;
+    engine::GameObject* result = nullptr;
+    ZavCountDownLayer* countDownLayer = nullptr;
+    ZavPauseLayer* pauseLayer = nullptr;
+    ZavReviveLayer* reviveLayer = nullptr;
+    ZavSingleOverLayer* overLayer = nullptr;
+
+    engine::ui::Button* continueButton = nullptr;
+    engine::ui::Button* pauseReplayButton = nullptr;
+    engine::ui::Button* pauseHomeButton = nullptr;
+    engine::ui::Button* reviveButton = nullptr;
+    engine::ui::Button* giveUpButton = nullptr;
+    engine::ui::Button* doubleButton = nullptr;
+    engine::ui::Button* replayButton = nullptr;
+    engine::ui::Button* homeButton = nullptr;
+
+    static GameOverlays build(engine::GameObject& canvas, bool timeMode);
+};
+
+}  // namespace quarzo

@@ -1,0 +1,116 @@
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Cloth.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/GameController.h"
+#include "game/GameControllerEndless.h"
+#include "game/GameControllerTime.h"
+#include "scenes/Court.h"
+#include "scenes/GameHud.h"
+#include "scenes/GameOverlays.h"
+#include "scenes/WarningLight.h"
+#include "ui/GameUIController.h"
+#include "ui/UiSounds.h"
+#include "ui/ZavPauseLayer.h"
+#include "ui/ZavReviveLayer.h"
+#include "ui/ZavSingleOverLayer.h"
+#include "ui/ZavUIManager.h"
+
+namespace quarzo {
+namespace {
+
+using engine::GameObject;
+
+constexpr int kLevelEndless = 9901;
+constexpr int kLevelTime = 9902;
+// The hoop's speed once it moves (the modes ask for it), in local units per second.
+constexpr float kBasketSpeed = 0.4f;
+// The in-game canvas draws under the dialogs and the ad panels.
+constexpr int kGameCanvasOrder = 10;
+
+// What a game scene's buttons call: the mode add-on's operations, whichever mode it is.
+struct ModeActions {
+    std::function<void()> quitEarly, revive, giveUp;
+};
+
+template <typename Mode>
+ModeActions actionsOf(Mode& mode) {
+    return {[&mode] { mode.TouchQuitEarly(); }, [&mode] { mode.PressReviveButton(); },
+            [&mode] { mode.PressGiveupButton(); }};
+}
+
+void buildGameScene(bool timeMode) {
+    buildCourt();
+    GameObject* basket = GameObject::find("basket");
+    GameObject* netObject = GameObject::find("net");
+
+    GameObject& holder = GameObject::create("GameController");
+    auto& game = holder.addComponent<GameController>();
+    game.levelCode = timeMode ? kLevelTime : kLevelEndless;
+    game.ballTemplate = courtBallTemplate();
+    game.basket = basket;
+    game.basketSpeed = kBasketSpeed;
+    if (netObject)
+        game.net = netObject->getComponent<engine::Cloth>();
+    if (basket)
+        game.flashLight = &buildWarningLight(*basket);
+    addSwipeInput(holder);
+
+    engine::ui::Canvas& canvas = engine::ui::createCanvas("GameCanvas", kGameCanvasOrder);
+    GameObject& ui = canvas.gameObject();
+    game.uiCanvas = &ui;
+    const GameHud hud = GameHud::build(ui, timeMode);
+    game.scoreText = hud.score;
+    game.bestText = hud.best;
+
+    ModeActions mode;
+    if (timeMode) {
+        auto& time = holder.addComponent<GameControllerTime>();
+        time.timeText = hud.counter;
+        mode = actionsOf(time);
+    } else {
+        auto& endless = holder.addComponent<GameControllerEndless>();
+        endless.ballCountText = hud.counter;
+        mode = actionsOf(endless);
+    }
+
+    const GameOverlays overlays = GameOverlays::build(ui, timeMode);
+    game.countDownLayer = overlays.countDown;
+    game.reviveLayer = overlays.revive;
+    game.overLayer = overlays.result;
+    auto& gameUi = ui.addComponent<GameUIController>();
+    gameUi.pauseLayer = overlays.pause;
+    auto& uiManager = ui.addComponent<ZavUIManager>();
+
+    hud.pause->onClick.addListener([&gameUi] { gameUi.PauseBtnCallback(); });
+    hud.quit->onClick.addListener(mode.quitEarly);
+    ZavPauseLayer* pause = overlays.pauseLayer;
+    overlays.continueButton->onClick.addListener([pause] {
+        sounds::button();
+        pause->ContinueGame();
+    });
+    overlays.pauseReplayButton->onClick.addListener([&uiManager] { uiManager.ReplayBtnCallfun(); });
+    overlays.pauseHomeButton->onClick.addListener([pause, &game] {
+        pause->TouchQuit();
+        game.TouchQuit();
+    });
+    ZavReviveLayer* revive = overlays.reviveLayer;
+    overlays.reviveButton->onClick.addListener([revive, action = mode.revive] {
+        revive->PressRevive();
+        action();
+    });
+    overlays.giveUpButton->onClick.addListener(mode.giveUp);
+    ZavSingleOverLayer* over = overlays.overLayer;
+    overlays.doubleButton->onClick.addListener([over] { over->DoubleUpBtnCallback(); });
+    overlays.replayButton->onClick.addListener([&uiManager] { uiManager.ReplayBtnCallfun(); });
+    overlays.homeButton->onClick.addListener([&game] { game.TouchQuit(); });
+}
+
+const engine::SceneRegistrar kGameTime("GameTime", [](engine::Engine&) { buildGameScene(true); });
+const engine::SceneRegistrar kGameEndless("GameEndless",
+                                          [](engine::Engine&) { buildGameScene(false); });
+
+}  // namespace
+}  // namespace quarzo
