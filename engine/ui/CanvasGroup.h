@@ -14,6 +14,9 @@ class CanvasGroup : public Component {
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
+
+    void awake() override;
+    void onDestroy() override;
 };
 
 // Whether every canvas group from `object` up allows interaction.

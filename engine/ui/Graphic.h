@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -31,7 +32,9 @@ class Graphic : public Component {
     bool raycastTarget = true;
 
     RectTransform& rectTransform() { return rectOf(gameObject()); }
-    void awake() override { rectOf(gameObject()); }
+    // Subclasses that override these call them: they enlist the graphic for drawing.
+    void awake() override;
+    void onDestroy() override;
 
     // Adds the graphic's triangles; `m` maps local units to window pixels.
     virtual void populate(DrawContext& context, const glm::mat4& m) = 0;
@@ -48,6 +51,7 @@ class Graphic : public Component {
   private:
     glm::vec4 color_{1.0f};
     glm::vec4 tint_{1.0f};
+    Weak<RectTransform> rect_;
 };
 
 // Transforms a local point with a UI world matrix.

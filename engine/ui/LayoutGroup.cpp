@@ -9,7 +9,12 @@
 namespace engine::ui {
 
 void LayoutGroup::awake() {
-    rectOf(gameObject());
+    rectOf(gameObject()).attachPart(*this);
+}
+
+void LayoutGroup::onDestroy() {
+    if (auto* rect = gameObject().getComponent<RectTransform>())
+        rect->detachPart(*this);
 }
 
 RectTransform& LayoutGroup::self() const {

@@ -21,6 +21,7 @@ class LayoutGroup : public Component {
     bool fitHeight = false;  // own height follows the content
 
     void awake() override;
+    void onDestroy() override;
     // UI pass: sets the own size when fitting, then places the children.
     void fitContent();
     virtual void arrangeChildren() = 0;

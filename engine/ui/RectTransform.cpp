@@ -1,30 +1,86 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine::ui {
 
+namespace {
+unsigned g_pass = 0;  // the running UI pass; 0 outside passes
+unsigned g_passCounter = 0;
+}  // namespace
+
+void RectTransform::beginPass() {
+    g_pass = ++g_passCounter == 0 ? ++g_passCounter : g_passCounter;
+}
+
+void RectTransform::endPass() {
+    g_pass = 0;
+}
+
 void RectTransform::setAnchorMin(glm::vec2 a) {
     syncFromTransform();
     anchorMin_ = a;
+    invalidate();
 }
 
 void RectTransform::setAnchorMax(glm::vec2 a) {
     syncFromTransform();
     anchorMax_ = a;
+    invalidate();
 }
 
 void RectTransform::setAnchors(glm::vec2 min, glm::vec2 max) {
     syncFromTransform();
     anchorMin_ = min;
     anchorMax_ = max;
+    invalidate();
 }
 
 void RectTransform::setPivot(glm::vec2 p) {
     syncFromTransform();
     pivot_ = p;
+    invalidate();
+}
+
+void RectTransform::attachPart(Graphic& graphic) {
+    for (Graphic* g : graphics_)
+        if (g == &graphic)
+            return;
+    graphics_.push_back(&graphic);
+}
+
+void RectTransform::detachPart(Graphic& graphic) {
+    graphics_.erase(std::remove(graphics_.begin(), graphics_.end(), &graphic), graphics_.end());
+}
+
+void RectTransform::detachPart(LayoutGroup& group) {
+    if (layoutGroup_ == &group)
+        layoutGroup_ = nullptr;
+}
+
+void RectTransform::detachPart(CanvasGroup& group) {
+    if (canvasGroup_ == &group)
+        canvasGroup_ = nullptr;
+}
+
+void RectTransform::detachPart(RectMask& mask) {
+    if (rectMask_ == &mask)
+        rectMask_ = nullptr;
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+    GameObject* parent = gameObject().parent();
+    if (!parent)
+        return nullptr;
+    if (parent != parentObject_ || !parentRect_) {
+        parentObject_ = parent;
+        parentRect_ = parent->getComponent<RectTransform>();
+    }
+    return parentRect_.get();
 }
 
 glm::vec2 RectTransform::anchoredPosition() {
@@ -57,15 +113,14 @@ void RectTransform::setSize(glm::vec2 size) {
 }
 
 Rect RectTransform::parentRect() const {
-    GameObject* parent = gameObject().parent();
-    if (!parent)
-        return {};
-    if (auto* p = parent->getComponent<RectTransform>())
+    if (RectTransform* p = parentRectTransform())
         return p->rect();
     return {};
 }
 
 Rect RectTransform::rect() const {
+    if (g_pass != 0 && cachedPass_ == g_pass)
+        return cachedRect_;
     const glm::vec2 size = parentRect().size * (anchorMax_ - anchorMin_) + sizeDelta_;
     return {-pivot_ * size, size};
 }
@@ -89,19 +144,25 @@ void RectTransform::applyLayout() {
     if (fitsScreen_) {
         // The parent's pixels per unit turn the window size into the parent's units.
         float unit = 1.0f;
-        if (GameObject* parent = gameObject().parent())
-            if (auto* p = parent->getComponent<RectTransform>())
-                unit = glm::length(glm::vec3(p->worldMatrix()[0]));
+        if (RectTransform* p = parentRectTransform())
+            unit = glm::length(glm::vec3(p->worldMatrix()[0]));
         if (unit <= 0.0f)
             unit = 1.0f;
         const glm::vec2 screen = glm::vec2(engine().screenSize()) / unit;
         anchorMin_ = anchorMax_ = {0.5f, 0.5f};
         sizeDelta_ = screen;
+        invalidate();
     }
     const glm::vec2 local = anchorReference() + anchoredPosition_;
     const glm::vec3 old = transform().localPosition();
     transform().setLocalPosition({local.x, local.y, old.z});
     writtenLocal_ = local;
+    // Within a pass this rectangle is final now: its children reuse it.
+    if (g_pass != 0) {
+        cachedPass_ = 0;
+        cachedRect_ = rect();
+        cachedPass_ = g_pass;
+    }
 }
 
 void RectTransform::setWorldMatrix(const glm::mat4& m) {

@@ -3,8 +3,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class GameObject;
@@ -13,6 +15,10 @@ class GameObject;
 namespace engine::ui {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class LayoutGroup;
+class RectMask;
 
 // An axis-aligned rectangle: `min` corner and `size`.
 struct Rect {
@@ -40,7 +46,10 @@ class RectTransform : public Component {
     void setAnchorMax(glm::vec2 a);
     void setAnchors(glm::vec2 min, glm::vec2 max);
     void setPivot(glm::vec2 p);
-    void setSizeDelta(glm::vec2 s) { sizeDelta_ = s; }
+    void setSizeDelta(glm::vec2 s) {
+        sizeDelta_ = s;
+        invalidate();
+    }
 
     glm::vec2 anchoredPosition();
     void setAnchoredPosition(glm::vec2 p);
@@ -81,10 +90,31 @@ class RectTransform : public Component {
     // UI pass: writes the anchored position into the Transform and records the world matrix.
     void applyLayout();
     void setWorldMatrix(const glm::mat4& m);
+    // Marks the start and end of a UI pass: during one, rectangles already laid out are reused
+    // instead of being worked out again from the whole parent chain.
+    static void beginPass();
+    static void endPass();
+
+    // The UI components of this object, which register themselves when they awake and leave
+    // when destroyed, so the pass need not search the object's components every frame.
+    const std::vector<Graphic*>& graphics() const { return graphics_; }
+    LayoutGroup* layoutGroup() const { return layoutGroup_; }
+    CanvasGroup* canvasGroup() const { return canvasGroup_; }
+    RectMask* rectMask() const { return rectMask_; }
+    void attachPart(Graphic& graphic);
+    void detachPart(Graphic& graphic);
+    void attachPart(LayoutGroup& group) { layoutGroup_ = &group; }
+    void detachPart(LayoutGroup& group);
+    void attachPart(CanvasGroup& group) { canvasGroup_ = &group; }
+    void detachPart(CanvasGroup& group);
+    void attachPart(RectMask& mask) { rectMask_ = &mask; }
+    void detachPart(RectMask& mask);
 
   private:
     glm::vec2 anchorReference() const;
     void syncFromTransform();
+    RectTransform* parentRectTransform() const;
+    void invalidate() { cachedPass_ = 0; }
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
@@ -96,6 +126,14 @@ class RectTransform : public Component {
     bool fitsScreen_ = false;
     glm::mat4 worldMatrix_{1.0f};
     std::array<glm::vec2, 4> worldCorners_{};
+    std::vector<Graphic*> graphics_;
+    LayoutGroup* layoutGroup_ = nullptr;
+    CanvasGroup* canvasGroup_ = nullptr;
+    RectMask* rectMask_ = nullptr;
+    mutable GameObject* parentObject_ = nullptr;  // whose RectTransform parentRect_ is
+    mutable Weak<RectTransform> parentRect_;
+    mutable Rect cachedRect_;
+    mutable unsigned cachedPass_ = 0;  // the pass cachedRect_ belongs to; 0: none
 };
 
 // Creates an object with a RectTransform under `parent`.

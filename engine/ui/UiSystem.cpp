@@ -84,11 +84,7 @@ void UiSystem::afterUpdate() {
         pass(&Renderer::overlay());
 }
 
-void UiSystem::render() {
-    // Positions stay current for code that reads them after the frame.
-    if (!drawing_)
-        pass(nullptr);
-}
+void UiSystem::render() {}
 
 void UiSystem::refresh() {
     pass(nullptr);
@@ -115,6 +111,10 @@ std::vector<Canvas*> UiSystem::canvases() const {
 
 void UiSystem::pass(DrawList2D* list) {
     hitTargets_.clear();
+    RectTransform::beginPass();
+    struct EndPass {
+        ~EndPass() { RectTransform::endPass(); }
+    } endPass;
     for (Canvas* canvas : canvases()) {
         canvas->fitToScreen();
         PassState state;
@@ -128,13 +128,18 @@ void UiSystem::pass(DrawList2D* list) {
 void UiSystem::visit(GameObject& object, const glm::mat4& parentMatrix, PassState& state) {
     if (!object.activeSelf() || object.isDestroyed())
         return;
-    glm::mat4 m = parentMatrix * object.transform().localMatrix();
+    // UI objects carry their RectTransform first; an object without one is only a transform.
+    const auto& components = object.components();
+    auto* rect =
+        components.empty() ? nullptr : dynamic_cast<RectTransform*>(components.front().get());
+    if (!rect)
+        rect = object.getComponent<RectTransform>();
+    glm::mat4 m;
     PassState local = state;
-    auto* rect = object.getComponent<RectTransform>();
-    LayoutGroup* layout = object.getComponent<LayoutGroup>();
-    if (layout && !layout->enabled())
-        layout = nullptr;
     if (rect) {
+        LayoutGroup* layout = rect->layoutGroup();
+        if (layout && (!layout->enabled() || layout->isDestroyed()))
+            layout = nullptr;
         if (layout)
             layout->fitContent();
         rect->applyLayout();
@@ -144,23 +149,26 @@ void UiSystem::visit(GameObject& object, const glm::mat4& parentMatrix, PassStat
         rect->setWorldMatrix(m);
         if (layout)
             layout->arrangeChildren();
+        if (CanvasGroup* group = rect->canvasGroup();
+            group && group->enabled() && !group->isDestroyed()) {
+            local.context.alpha *= group->alpha;
+            local.blocksRaycasts = local.blocksRaycasts && group->blocksRaycasts;
+        }
+        if (RectMask* mask = rect->rectMask(); mask && mask->enabled() && !mask->isDestroyed())
+            local.context.clip = intersect(local.context.clip, boundsOf(rect->worldCorners()));
+        // Copied: drawing never adds graphics, but a failing one may be destroyed.
+        const std::vector<Graphic*> graphics = rect->graphics();
+        for (Graphic* graphic : graphics) {
+            if (!graphic->enabled() || graphic->isDestroyed())
+                continue;
+            if (local.context.list)
+                Engine::invoke(*graphic, "populate", [&] { graphic->populate(local.context, m); });
+            if (graphic->raycastTarget && local.blocksRaycasts)
+                hitTargets_.push_back({graphic, local.context.clip});
+        }
+    } else {
+        m = parentMatrix * object.transform().localMatrix();
     }
-    if (auto* group = object.getComponent<CanvasGroup>(); group && group->enabled()) {
-        local.context.alpha *= group->alpha;
-        local.blocksRaycasts = local.blocksRaycasts && group->blocksRaycasts;
-    }
-    if (auto* mask = object.getComponent<RectMask>(); mask && mask->enabled() && rect)
-        local.context.clip = intersect(local.context.clip, boundsOf(rect->worldCorners()));
-    for (const auto& c : object.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || !graphic->enabled() || graphic->isDestroyed())
-            continue;
-        if (local.context.list)
-            Engine::invoke(*graphic, "populate", [&] { graphic->populate(local.context, m); });
-        if (graphic->raycastTarget && local.blocksRaycasts)
-            hitTargets_.push_back({graphic, local.context.clip});
-    }
-    // Index loop: children stay put during a pass; copying guards against a re-parenting graphic.
     const std::vector<GameObject*> children = object.children();
     for (GameObject* child : children)
         visit(*child, m, local);
