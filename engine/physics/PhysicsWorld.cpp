@@ -37,9 +37,16 @@ btTransform toBtTransform(const glm::vec3& position, const glm::quat& rotation) 
     return btTransform(toBt(rotation), toBt(position));
 }
 
+// Component-wise: a dot product of unit quaternions rounds below 1 for an unchanged pose, and
+// a false "moved" wakes the body every step, so it never sleeps.
 bool moved(const BulletObject& o, const glm::vec3& position, const glm::quat& rotation) {
-    const glm::vec3 d = position - o.lastPosition;
-    return glm::dot(d, d) > 1e-10f || std::abs(glm::dot(rotation, o.lastRotation)) < 0.9999999f;
+    constexpr float kEpsilon = 1e-6f;
+    const glm::vec3 d = glm::abs(position - o.lastPosition);
+    const glm::vec4 r =
+        glm::abs(glm::vec4(rotation.x - o.lastRotation.x, rotation.y - o.lastRotation.y,
+                           rotation.z - o.lastRotation.z, rotation.w - o.lastRotation.w));
+    return d.x > kEpsilon || d.y > kEpsilon || d.z > kEpsilon || r.x > kEpsilon || r.y > kEpsilon ||
+           r.z > kEpsilon || r.w > kEpsilon;
 }
 
 // Surfaces decide against moving bodies; see PhysicsMaterial.

@@ -17,9 +17,10 @@ inline constexpr float kBallAngularDrag = 0.2f;
 // front glass, 7 slowed their return (rolling speed is capped at this times the radius).
 inline constexpr float kBallMaxAngularVelocity = 10.0f;
 inline constexpr float kBallRollingFriction = 0.05f;  // calms the resting cluster
-// Bullet's default 0.8 puts slowly rolling balls to sleep before they are back.
+// Bullet's default 0.8 puts slowly rolling balls to sleep before they are back. Angular 0.2,
+// not 0.1: the resting cluster jitters at about 0.1 rad/s and stayed awake for ten seconds.
 inline constexpr float kBallSleepLinear = 0.1f;
-inline constexpr float kBallSleepAngular = 0.1f;
+inline constexpr float kBallSleepAngular = 0.2f;
 inline constexpr int kBallLayer = 8;
 
 // Contact surfaces (friction, restitution) against a ball.

@@ -1,0 +1,115 @@
+// Measures the court's shot windows: the bot throws fixed swipes through the real input path
+// and the outcome of each is printed, then the windows are summed up.
+//   court_sweep [vertical|sideways|noise] 
+#include <fmt/format.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "demo/ShotBot.h"
+#include "demo/ThrowsRun.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace quarzo;
+
+namespace {
+
+struct Sample {
+    glm::vec2 swipe;
+    std::string outcome;
+};
+
+// Throws each swipe once, in order, on a fresh court.
+std::vector<Sample> throwAll(const std::vector<glm::vec2>& swipes) {
+    engine::Engine engine(std::make_unique<engine::VirtualClock>());
+    engine::PhysicsWorld::install(engine);
+    engine::Random::seed(1);
+    engine.scenes().loadNow("court");
+    auto& bot = engine::GameObject::create("ShotBot").addComponent<ShotBot>();
+    bot.maxThrows = static_cast<int>(swipes.size());
+    bot.fixedSwipe = swipes.front();
+    std::vector<Sample> out;
+    bot.onOutcome = [&](const ShotBot::Outcome& o) {
+        out.push_back({o.swipe, o.outcome});
+        if (out.size() < swipes.size())
+            bot.fixedSwipe = swipes[out.size()];
+    };
+    while (!bot.done() && engine.time().time < 40.0 * swipes.size())
+        engine.frame();
+    return out;
+}
+
+void printWindows(const std::vector<Sample>& samples, bool vertical) {
+    std::string current;
+    float from = 0;
+    for (size_t i = 0; i <= samples.size(); ++i) {
+        const std::string o = i < samples.size() ? samples[i].outcome : "";
+        const float v = i < samples.size() ? (vertical ? samples[i].swipe.y : samples[i].swipe.x)
+                                           : 0.0f;
+        if (o != current) {
+            if (!current.empty())
+                fmt::print("  {:>5.2f} .. {:>5.2f}  {}\n", from,
+                           vertical ? samples[i - 1].swipe.y : samples[i - 1].swipe.x, current);
+            current = o;
+            from = v;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::setStderr(false);
+    const std::string mode = argc > 1 ? argv[1] : "vertical";
+    if (mode == "vertical") {
+        std::vector<glm::vec2> swipes;
+        for (int i = 0; i <= 110; ++i)
+            swipes.push_back({0.0f, i * 0.01f});
+        auto samples = throwAll(swipes);
+        fmt::print("Straight swipes from the centre, d.y:\n");
+        printWindows(samples, true);
+    } else if (mode == "sideways") {
+        const float dy = argc > 2 ? std::stof(argv[2]) : 0.545f;
+        std::vector<glm::vec2> swipes;
+        for (int i = -40; i <= 40; ++i)
+            swipes.push_back({i * 0.01f, dy});
+        auto samples = throwAll(swipes);
+        fmt::print("Sideways swipes at d.y = {:.3f}, d.x:\n", dy);
+        printWindows(samples, false);
+    } else if (mode == "noise") {
+        // The human-like error of the bot at several sizes (px, length / sideways).
+        const std::pair<float, float> noises[] = {{25, 15}, {50, 30}, {80, 40}};
+        for (auto [length, side] : noises) {
+            engine::Engine engine(std::make_unique<engine::VirtualClock>());
+            engine::PhysicsWorld::install(engine);
+            engine::Random::seed(7);
+            engine.scenes().loadNow("court");
+            auto& bot = engine::GameObject::create("ShotBot").addComponent<ShotBot>();
+            bot.setSeed(7);
+            bot.maxThrows = 400;
+            bot.lengthNoisePx = length;
+            bot.sideNoisePx = side;
+            int in3 = 0, in2 = 0, fail = 0;
+            bot.onOutcome = [&](const ShotBot::Outcome& o) {
+                (o.outcome == "in3" ? in3 : o.outcome == "in2" ? in2 : fail)++;
+            };
+            while (!bot.done() && engine.time().time < 40.0 * 400)
+                engine.frame();
+            const double n = in3 + in2 + fail;
+            fmt::print("noise {:>3.0f}/{:>2.0f} px: {:.1f} % clean, {:.1f} % rim-in, {:.1f} % miss "
+                       "({} throws, {:.2f} s of game time each)\n",
+                       length, side, 100 * in3 / n, 100 * in2 / n, 100 * fail / n, n,
+                       engine.time().time / n);
+        }
+    } else {
+        fmt::print("usage: court_sweep [vertical|sideways [dy]|noise]\n");
+        return 2;
+    }
+    return 0;
+}
