@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/AdController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -100,12 +101,30 @@ void dialogs(GameObject& canvas) {
     gallery::dialogPreviews(canvas, {0, 1152});
 }
 
+// The gallery shows the UI alone: the ad banner, which may load at any time, stays hidden.
+// Started straight into the gallery, the player record is read only on the first frame (after
+// the balance widgets were enabled), so they look again then.
+class GalleryDirector : public engine::Component {
+  public:
+    void start() override {
+        for (CoinNode* node : gameObject().getComponentsInChildren<CoinNode>())
+            node->Refresh();
+        for (GemNode* node : gameObject().getComponentsInChildren<GemNode>())
+            node->Refresh();
+    }
+    void update() override {
+        if (AdController::instance)
+            AdController::instance->HideBanner();
+    }
+};
+
 void buildGallery(engine::Engine&) {
     if (!UIController::instance)
         GameObject::create("UIController").addComponent<UIController>();
     ui::Canvas& canvas = ui::createCanvas("GalleryCanvas");
     GameObject& root = canvas.gameObject();
     gallery::backdrop(root);
+    root.addComponent<GalleryDirector>();
     auto& manager = root.addComponent<ZavUIManager>();
     header(root);
     buttons(root, manager);
