@@ -68,14 +68,14 @@ class RectTransform : public Component {
     Rect parentRect() const;
 
     // Window-pixel corners from the last UI pass (bottom-left, bottom-right, top-right,
-    // top-left), including the visual press scale.
+    // top-left), as laid out (without visual scales: hit tests use them).
     const std::array<glm::vec2, 4>& worldCorners() const { return worldCorners_; }
     const glm::mat4& worldMatrix() const { return worldMatrix_; }
     // Whether a window-pixel point lies inside the rectangle as last drawn.
     bool containsScreenPoint(glm::vec2 point) const;
 
-    // A scale applied to drawing and hit testing only (a pressed button's shrink), about the
-    // pivot; the Transform's scale is left to game code.
+    // A scale applied to drawing only (a pressed button's shrink), about the pivot; hit tests
+    // and the Transform's scale (left to game code) ignore it.
     float visualScale() const { return visualScale_; }
     void setVisualScale(float s) { visualScale_ = s; }
 

@@ -119,13 +119,14 @@ void UiSystem::pass(DrawList2D* list) {
         canvas->fitToScreen();
         PassState state;
         state.context.list = list;
-        visit(canvas->gameObject(), glm::mat4(1.0f), state);
+        visit(canvas->gameObject(), glm::mat4(1.0f), glm::mat4(1.0f), state);
     }
     if (list)
         Font::flushAtlases();
 }
 
-void UiSystem::visit(GameObject& object, const glm::mat4& parentMatrix, PassState& state) {
+void UiSystem::visit(GameObject& object, const glm::mat4& drawParent, const glm::mat4& layoutParent,
+                     PassState& state) {
     if (!object.activeSelf() || object.isDestroyed())
         return;
     // UI objects carry their RectTransform first; an object without one is only a transform.
@@ -134,21 +135,24 @@ void UiSystem::visit(GameObject& object, const glm::mat4& parentMatrix, PassStat
         components.empty() ? nullptr : dynamic_cast<RectTransform*>(components.front().get());
     if (!rect)
         rect = object.getComponent<RectTransform>();
-    glm::mat4 m;
+    glm::mat4 m;       // local units to window pixels, as drawn
+    glm::mat4 layout;  // the same without visual scales, for hit tests
     PassState local = state;
     if (rect) {
-        LayoutGroup* layout = rect->layoutGroup();
-        if (layout && (!layout->enabled() || layout->isDestroyed()))
-            layout = nullptr;
-        if (layout)
-            layout->fitContent();
+        LayoutGroup* group = rect->layoutGroup();
+        if (group && (!group->enabled() || group->isDestroyed()))
+            group = nullptr;
+        if (group)
+            group->fitContent();
         rect->applyLayout();
-        m = parentMatrix * object.transform().localMatrix();
+        const glm::mat4 localMatrix = object.transform().localMatrix();
+        layout = layoutParent * localMatrix;
+        m = drawParent * localMatrix;
         if (rect->visualScale() != 1.0f)
             m = m * glm::mat4(glm::mat3(rect->visualScale()));
-        rect->setWorldMatrix(m);
-        if (layout)
-            layout->arrangeChildren();
+        rect->setWorldMatrix(layout);
+        if (group)
+            group->arrangeChildren();
         if (CanvasGroup* group = rect->canvasGroup();
             group && group->enabled() && !group->isDestroyed()) {
             local.context.alpha *= group->alpha;
@@ -167,11 +171,12 @@ void UiSystem::visit(GameObject& object, const glm::mat4& parentMatrix, PassStat
                 hitTargets_.push_back({graphic, local.context.clip});
         }
     } else {
-        m = parentMatrix * object.transform().localMatrix();
+        m = drawParent * object.transform().localMatrix();
+        layout = layoutParent * object.transform().localMatrix();
     }
     const std::vector<GameObject*> children = object.children();
     for (GameObject* child : children)
-        visit(*child, m, local);
+        visit(*child, m, layout, local);
 }
 
 Graphic* UiSystem::raycast(glm::vec2 point) const {

@@ -65,7 +65,10 @@ class UiSystem : public Subsystem {
   private:
     struct PassState;
     void pass(DrawList2D* list);
-    void visit(GameObject& object, const glm::mat4& parentMatrix, PassState& state);
+    // `drawParent` includes the visual scales above (a pressed button's shrink); `layoutParent`
+    // does not, so a press and its release hit the same rectangle.
+    void visit(GameObject& object, const glm::mat4& drawParent, const glm::mat4& layoutParent,
+               PassState& state);
 
     Engine& engine_;
     bool drawing_ = false;

@@ -192,6 +192,10 @@ TEST(ButtonTest, ADisabledButtonIgnoresPressesAndAPressedOneShrinksThenSpringsBa
     EXPECT_EQ(clicks, 1);
     f.steps(8);  // 0.13 s
     EXPECT_FLOAT_EQ(ui::rectOf(o).visualScale(), 1.0f);
+
+    // A press at the very edge still clicks although the button shrinks under the finger.
+    f.tap(f.screenPoint({148, 46}));
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
