@@ -206,7 +206,13 @@ const Font::Glyph& Font::glyph(char32_t codePoint, int pixelSize, int outlinePix
     g.size = {static_cast<int>(bmp.width), static_cast<int>(bmp.rows)};
     g.bearing = {bitmapGlyph->left, bitmapGlyph->top};
     glm::ivec2 at{0};
-    if (g.size.x > 0 && g.size.y > 0 && reserve(g.size, at)) {
+    const bool ink = g.size.x > 0 && g.size.y > 0;
+    if (ink && !reserve(g.size, at)) {
+        static bool told = false;
+        if (!told)
+            logf("Font: the glyph atlas of {} is full; new glyphs are not drawn", path_);
+        told = true;
+    } else if (ink) {
         for (int y = 0; y < g.size.y; ++y)
             for (int x = 0; x < g.size.x; ++x)
                 pixels_.pixel(at.x + x, at.y + y)[3] = bmp.buffer[y * bmp.pitch + x];
