@@ -134,9 +134,8 @@ void AdPanels::build() {
     ui::Image& track = UiKit::inset(video, {520, 28}, UiKit::hex(0x1B2147), 14);
     ui::rectOf(track.gameObject()).place({0.5f, 0.5f}, {520, 28}, {0, -90});
     GameObject& barObject = ui::createUiObject("Bar", &track.gameObject());
-    ui::rectOf(barObject).stretch();
+    ui::rectOf(barObject).stretch({6, 5, 6, 5});
     auto& bar = barObject.addComponent<ui::Image>();
-    bar.sprite = ui::loadSprite("Sprites/ui/capsule", {16, 16, 16, 16});
     bar.type = ui::Image::Type::Filled;
     bar.fillMethod = ui::Image::FillMethod::Horizontal;
     bar.setColor(UiKit::gold());

@@ -25,7 +25,7 @@ namespace {
 
 constexpr glm::vec2 kPauseCard{560, 620};
 constexpr glm::vec2 kReviveCard{600, 720};
-constexpr glm::vec2 kResultCard{620, 1000};
+constexpr glm::vec2 kResultCard{620, 1060};
 constexpr float kWideButton = 440;
 
 GameObject& fullScreen(GameObject& parent, const char* name) {
@@ -61,6 +61,9 @@ ui::Button& wideButton(GameObject& card, const char* name, const std::string& te
             UiKit::icon(b.gameObject(), std::string("Sprites/icons/") + icon, {52, 52},
                         style == UiKit::ButtonStyle::Primary ? UiKit::title() : UiKit::cyan());
         ui::rectOf(glyph.gameObject()).place({0, 0.5f}, {52, 52}, {36, 0});
+        // The label keeps clear of the icon.
+        if (auto* label = b.gameObject().getComponentInChildren<ui::Text>())
+            ui::rectOf(label->gameObject()).stretch({100, 4, 40, 0});
     }
     return b;
 }
@@ -125,9 +128,8 @@ void buildRevive(GameObject& canvas, bool timeMode, GameOverlays& out) {
     ui::Image& track = UiKit::inset(card, {440, 22}, UiKit::panelInset(), 11);
     ui::rectOf(track.gameObject()).place({0.5f, 0.5f}, {440, 22}, {0, -40});
     GameObject& barObject = ui::createUiObject("ProgressBar", &track.gameObject());
-    ui::rectOf(barObject).stretch();
+    ui::rectOf(barObject).stretch({6, 5, 6, 5});
     auto& bar = barObject.addComponent<ui::Image>();
-    bar.sprite = ui::loadSprite("Sprites/ui/capsule", {16, 16, 16, 16});
     bar.type = ui::Image::Type::Filled;
     bar.setColor(UiKit::gold());
     bar.raycastTarget = false;
@@ -175,42 +177,47 @@ void buildResult(GameObject& canvas, bool timeMode, GameOverlays& out) {
     title(card, timeMode ? "TIME LIMIT" : "ENDLESS", -40, UiKit::title());
 
     ui::Text& scoreCaption = UiKit::label(card, "SCORE", UiKit::kHintSize, UiKit::gold(), true);
-    ui::rectOf(scoreCaption.gameObject()).place({0.5f, 1}, {200, 32}, {0, -120});
+    ui::rectOf(scoreCaption.gameObject()).place({0.5f, 1}, {200, 32}, {0, -116});
     ui::Text& score = ledDisplay(card, {330, 150}, 120, 3);
-    ui::rectOf(*score.gameObject().parent()).place({0.5f, 1}, {330, 150}, {0, -156});
+    ui::rectOf(*score.gameObject().parent()).place({0.5f, 1}, {330, 150}, {0, -150});
     over.scoreText = &score;
 
-    ui::Image& record = UiKit::icon(card, "Sprites/ui/new_record", {392, 140});
-    ui::rectOf(record.gameObject()).place({0.5f, 1}, {392, 140}, {0, -290});
+    // The record badge overlaps the display's lower edge; without a record a hint sits there.
+    ui::Text& keepGoing =
+        UiKit::label(card, "So close - try again!", UiKit::kBodySize, UiKit::body(), true);
+    ui::rectOf(keepGoing.gameObject()).place({0.5f, 1}, {560, 60}, {0, -318});
+    over.noRecordHint = &keepGoing.gameObject();
+    ui::Image& record = UiKit::icon(card, "Sprites/ui/new_record", {336, 120});
+    ui::rectOf(record.gameObject()).place({0.5f, 1}, {336, 120}, {0, -286});
     record.gameObject().setActive(false);
     over.recoredImage = &record;
     ui::Text& bestCaption = UiKit::label(card, "BEST", UiKit::kBodySize, UiKit::hint(), true,
                                          ui::Alignment::MiddleRight);
-    ui::rectOf(bestCaption.gameObject()).place({0.5f, 1}, {160, 48}, {-60, -330});
+    ui::rectOf(bestCaption.gameObject()).place({0.5f, 1}, {160, 48}, {-88, -412});
     ui::Text& best = UiKit::label(card, "0", 40, UiKit::gold(), true, ui::Alignment::MiddleLeft);
-    ui::rectOf(best.gameObject()).place({0.5f, 1}, {160, 48}, {100, -330});
+    ui::rectOf(best.gameObject()).place({0.5f, 1}, {160, 48}, {88, -412});
     over.bestText = &best;
 
-    over.totalText = &statCell(card, "SHOTS", {-140, 60});
-    over.fieldGoalText = &statCell(card, "BALL-INS", {140, 60});
-    over.cleanShotsText = &statCell(card, "CLEAN", {-140, -56});
-    over.percentText = &statCell(card, "HIT RATE %", {140, -56});
+    over.totalText = &statCell(card, "SHOTS", {-140, 0});
+    over.fieldGoalText = &statCell(card, "BALL-INS", {140, 0});
+    over.cleanShotsText = &statCell(card, "CLEAN", {-140, -116});
+    over.percentText = &statCell(card, "HIT RATE %", {140, -116});
 
     ui::Image& coin = UiKit::icon(card, "Sprites/icons/coin", {64, 64});
-    ui::rectOf(coin.gameObject()).place({0.5f, 0.5f}, {64, 64}, {-90, -160});
+    ui::rectOf(coin.gameObject()).place({0.5f, 0.5f}, {64, 64}, {-90, -222});
     ui::Text& reward = UiKit::label(card, "0", 48, UiKit::gold(), true, ui::Alignment::MiddleLeft);
-    ui::rectOf(reward.gameObject()).place({0.5f, 0.5f}, {200, 64}, {50, -160});
+    ui::rectOf(reward.gameObject()).place({0.5f, 0.5f}, {200, 64}, {50, -222});
     over.rewarText = &reward;
 
     out.doubleButton =
-        &wideButton(card, "DoubleButton", "x2 COINS", -262, UiKit::ButtonStyle::Primary, "video");
+        &wideButton(card, "DoubleButton", "x2 COINS", -318, UiKit::ButtonStyle::Primary, "video");
     over.doubleBtn = out.doubleButton;
     ui::Button& replay = UiKit::iconButton(card, "replay", 104, UiKit::frame());
     replay.gameObject().setName("ReplayButton");
-    ui::rectOf(replay.gameObject()).place({0.5f, 0}, {104, 104}, {-90, 40});
+    ui::rectOf(replay.gameObject()).place({0.5f, 0}, {104, 104}, {-90, 28});
     ui::Button& home = UiKit::iconButton(card, "home", 104, UiKit::frame());
     home.gameObject().setName("HomeButton");
-    ui::rectOf(home.gameObject()).place({0.5f, 0}, {104, 104}, {90, 40});
+    ui::rectOf(home.gameObject()).place({0.5f, 0}, {104, 104}, {90, 28});
     out.replayButton = &replay;
     out.homeButton = &home;
     out.result = &layer;

@@ -81,9 +81,8 @@ void buildLoadingScene(engine::Engine&) {
     ui::Image& track = UiKit::inset(root, {500, 32}, UiKit::panelInset(), 16);
     ui::rectOf(track.gameObject()).place({0.5f, 0.5f}, {500, 32}, {0, -210});
     GameObject& barObject = ui::createUiObject("Bar", &track.gameObject());
-    ui::rectOf(barObject).stretch();
+    ui::rectOf(barObject).stretch({6, 5, 6, 5});
     auto& bar = barObject.addComponent<ui::Image>();
-    bar.sprite = ui::loadSprite("Sprites/ui/capsule", {16, 16, 16, 16});
     bar.type = ui::Image::Type::Filled;
     bar.setColor(UiKit::orange());
     bar.setFillAmount(0);

@@ -10,6 +10,7 @@
 #include "engine/ui/ShapeSprites.h"
 #include "engine/ui/Text.h"
 #include "scenes/SocialPanels.h"
+#include "ui/CoinNode.h"
 #include "ui/SettingsPanelTemplate.h"
 #include "ui/StartUIController.h"
 #include "ui/UiKit.h"
@@ -40,7 +41,7 @@ void backdrop(GameObject& canvas) {
     const struct {
         float y;
         glm::vec4 color;
-    } strips[] = {{250, UiKit::cyan()}, {238, UiKit::magenta()}};
+    } strips[] = {{252, UiKit::cyan()}};
     for (const auto& s : strips) {
         GameObject& strip = ui::createUiObject("NeonStrip", &canvas);
         ui::rectOf(strip).place({0.5f, 0.5f}, {560, 4}, {0, s.y});
@@ -93,10 +94,20 @@ void buildStartScene(engine::Engine&) {
     backdrop(root);
 
     ui::Image& logo = UiKit::icon(root, "Sprites/ui/logo", {640, 240});
-    ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {640, 240}, {0, 390});
+    ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {640, 240}, {0, 370});
     ui::Text& tagline =
         UiKit::label(root, "Swipe up. Sink it. Beat your best.", UiKit::kBodySize, UiKit::body());
     ui::rectOf(tagline.gameObject()).place({0.5f, 0.5f}, {640, 48}, {0, 200});
+
+    // The wallet, under the banner at the right.
+    ui::Image& pill = UiKit::inset(root, {200, 64}, UiKit::hex(0x0B1026, 0.8f), 32);
+    ui::rectOf(pill.gameObject()).place({1, 1}, {200, 64}, {-40, -124});
+    ui::Image& coin = UiKit::icon(pill.gameObject(), "Sprites/icons/coin", {52, 52});
+    ui::rectOf(coin.gameObject()).place({0, 0.5f}, {52, 52}, {8, 0});
+    ui::Text& coins =
+        UiKit::label(pill.gameObject(), "0", 34, UiKit::gold(), true, ui::Alignment::MiddleRight);
+    ui::rectOf(coins.gameObject()).stretch({64, 0, 20, 0});
+    coins.gameObject().addComponent<CoinNode>();
 
     // The menu's panels, built hidden, so the controller can take them on creation.
     GameObject& controllerObject = ui::createUiObject("StartUIController", &root);

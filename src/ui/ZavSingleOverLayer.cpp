@@ -37,6 +37,8 @@ void ZavSingleOverLayer::onEnable() {
     const DataPlayer& player = DataPlayer::getInstance();
     const int best =
         game->levelCode == kLevelTime ? player.getBestTimeMode() : player.getBestArcade();
+    if (engine::GameObject* hint = noRecordHint.get())
+        hint->setActive(score < best);
     if (score < best) {
         sounds::gameOver();
     } else {

@@ -35,6 +35,8 @@ class ZavSingleOverLayer : public engine::Component {
     engine::Weak<engine::ui::Button> doubleBtn;
     engine::Prefab dialogTemplate;
     engine::Weak<engine::ui::Image> bg;
+    // Shown instead of the record image when the score stays below the best (optional).
+    engine::Weak<engine::GameObject> noRecordHint;
 
     std::string typeName() const override { return "ZavSingleOverLayer"; }
     void onEnable() override;
