@@ -39,8 +39,14 @@ class Engine {
 
     void frame();
     void runFrames(long long count);
-    void requestQuit() { quit_ = true; }
+    // Ends the run after this frame; a non-zero code reports a failure to the caller.
+    void requestQuit(int exitCode = 0) {
+        quit_ = true;
+        if (exitCode != 0)
+            exitCode_ = exitCode;
+    }
     bool quitRequested() const { return quit_; }
+    int exitCode() const { return exitCode_; }
 
     Time& time() { return time_; }
     Input& input() { return input_; }
@@ -138,6 +144,7 @@ class Engine {
     unsigned long long nextId_ = 1;
     glm::ivec2 screenSize_{720, 1280};
     bool quit_ = false;
+    int exitCode_ = 0;
 };
 
 }  // namespace engine

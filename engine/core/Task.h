@@ -31,16 +31,18 @@ class Task {
     struct promise_type {
         co::coroutine_handle<> continuation;
         std::exception_ptr exception;
+        bool runningInline = false;  // resumed from the awaiting task's await_suspend
 
         Task get_return_object() { return Task{Handle::from_promise(*this)}; }
         co::suspend_always initial_suspend() noexcept { return {}; }
+        // No symmetric transfer: the browser build's WebAssembly target has no tail calls. A
+        // task that ends inside its awaiter's await_suspend lets that awaiter go on by itself.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
-                auto next = h.promise().continuation;
-                if (next)
-                    return next;
-                return co::noop_coroutine();
+            void await_suspend(co::coroutine_handle<promise_type> h) noexcept {
+                promise_type& p = h.promise();
+                if (p.continuation && !p.runningInline)
+                    p.continuation.resume();
             }
             void await_resume() noexcept {}
         };
@@ -69,9 +71,14 @@ class Task {
 
     // Awaiting a task runs it inside the awaiting one; its exception reaches the awaiter.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    co::coroutine_handle<> await_suspend(co::coroutine_handle<> awaiting) noexcept {
-        handle_.promise().continuation = awaiting;
-        return handle_;
+    // Runs the task at once; the awaiter stays suspended only if the task parked at a wait.
+    bool await_suspend(co::coroutine_handle<> awaiting) noexcept {
+        promise_type& p = handle_.promise();
+        p.continuation = awaiting;
+        p.runningInline = true;
+        handle_.resume();
+        p.runningInline = false;
+        return !handle_.done();
     }
     void await_resume() {
         if (handle_ && handle_.promise().exception)

@@ -58,8 +58,8 @@ std::string JsonLinesAnalyticsSink::toJsonLine(const AnalyticsEvent& event) {
     line["name"] = event.name;
     if (event.parameters) {
         nlohmann::ordered_json params = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : *event.parameters)
-            std::visit([&](const auto& v) { params[key] = v; }, value);
+        for (const auto& entry : *event.parameters)
+            std::visit([&](const auto& v) { params[entry.first] = v; }, entry.second);
         line["params"] = params;
     } else {
         line["params"] = nullptr;

@@ -70,7 +70,7 @@ int runApp(const AppOptions& options) {
     engine::logf("Quarzo stopping after {} frames ({:.2f} s of game time)",
                  engine.time().frameCount, engine.time().unscaledTime);
     engine::Log::closeFile();
-    return 0;
+    return engine.exitCode();
 }
 
 }  // namespace quarzo

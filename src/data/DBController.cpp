@@ -46,7 +46,7 @@ void DBController::awake() {
             engine::logf("DBController cannot open the database {}: {}. Start-up stops.",
                          databasePath(), e.what());
             dbcon.reset();
-            engine().requestQuit();
+            engine().requestQuit(1);
         }
     }
     if (instance && instance != this) {
