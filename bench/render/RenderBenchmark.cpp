@@ -55,6 +55,7 @@ void BM_CourtRenderStep(benchmark::State& state) {
     engine::WindowOptions options;
     options.vsync = false;
     options.fitToDisplay = false;
+    options.antialias = options.antialiasOnSoftware = state.range(0) != 0;
     auto window = engine::createWindowBackend(engine, options);
     if (!window) {
         state.SkipWithError("no GL context (run under xvfb-run or SDL_VIDEODRIVER=offscreen)");
@@ -74,7 +75,36 @@ void BM_CourtRenderStep(benchmark::State& state) {
     state.counters["draw_calls"] = engine::Renderer::lastFrame().drawCalls;
 }
 
-BENCHMARK(BM_CourtRenderStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CourtRenderStep)
+    ->ArgName("msaa")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+
+// The floor under every frame: clearing and presenting an empty 720 x 1280 window.
+void BM_EmptyWindowFrame(benchmark::State& state) {
+    engine::Engine engine;
+    engine::WindowOptions options;
+    options.vsync = false;
+    options.fitToDisplay = false;
+    options.antialias = options.antialiasOnSoftware = state.range(0) != 0;
+    auto window = engine::createWindowBackend(engine, options);
+    if (!window) {
+        state.SkipWithError("no GL context (run under xvfb-run or SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    engine::Subsystem& backend = engine.addSubsystem(std::move(window));
+    for (auto _ : state)
+        backend.render();
+}
+BENCHMARK(BM_EmptyWindowFrame)
+    ->ArgName("msaa")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -89,7 +89,8 @@ GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
     }
     Entry& e = textures_[texture->id()];
     const bool stale = !e.object.get() || e.version != texture->version();
-    const bool sampling = e.repeat != texture->repeat || e.smooth != texture->smooth;
+    const bool sampling =
+        e.repeat != texture->repeat || e.smooth != texture->smooth || e.mipmaps != texture->mipmaps;
     if (!stale && !sampling)
         return e.object.get();
     if (!e.object.get()) {
@@ -103,17 +104,23 @@ GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
         // Row 0 of the image lands at t = 0, so v = 0 samples the image's top row.
         TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, image.rgba.data());
+        if (texture->mipmaps)
+            GenerateMipmap(GL_TEXTURE_2D);
+    } else if (texture->mipmaps && !e.mipmaps) {
         GenerateMipmap(GL_TEXTURE_2D);
     }
     const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  texture->smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    const GLint minify = texture->smooth
+                             ? (texture->mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
+                             : (texture->mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->smooth ? GL_LINEAR : GL_NEAREST);
     e.version = texture->version();
     e.repeat = texture->repeat;
     e.smooth = texture->smooth;
+    e.mipmaps = texture->mipmaps;
     return e.object.get();
 }
 

@@ -103,7 +103,7 @@ class TextureCache {
     struct Entry {
         TextureObject object;
         unsigned version = 0;
-        bool repeat = false, smooth = true;
+        bool repeat = false, smooth = true, mipmaps = true;
         std::weak_ptr<Texture> source;
     };
     std::unordered_map<unsigned long long, Entry> textures_;

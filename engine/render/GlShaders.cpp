@@ -101,8 +101,10 @@ uniform int uShadowCount;
 uniform vec4 uShadows[16];
 out vec4 fragColor;
 
-vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
-vec3 toSrgb(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+// Gamma 2 stands in for sRGB's curve: close enough for lighting, and far cheaper than pow() on
+// software renderers.
+vec3 toLinear(vec3 c) { return c * c; }
+vec3 toSrgb(vec3 c) { return sqrt(clamp(c, 0.0, 1.0)); }
 
 // Soft shadows of spheres (balls): the light is blocked where the ray towards it passes near a
 // sphere, with a penumbra that widens with distance; near a sphere the ambient light is
@@ -129,14 +131,18 @@ void main() {
     vec4 base = uColor * texture(uTexture, vUv);
     if (base.a < uAlphaCutoff)
         discard;
+    if (uLit < 0.5) {
+        // Unlit surfaces show their colour as it is: no trip through linear light.
+        fragColor = vec4(base.rgb + uEmission, base.a);
+        return;
+    }
     vec3 albedo = toLinear(base.rgb);
-    vec3 color = albedo;
-    if (uLit > 0.5) {
+    vec3 color;
+    {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing)
             n = -n;
         vec3 toLight = -uLightDirection;
-        vec3 toEye = normalize(uEye - vWorld);
         float direct = 1.0;
         float occlusion = 1.0;
         if (uReceiveShadows > 0.5 && uShadowCount > 0) {
@@ -145,19 +151,23 @@ void main() {
             occlusion = mix(1.0, occlusion, uShadowStrength);
         }
         float diffuse = max(dot(n, toLight), 0.0);
-        vec3 halfway = normalize(toLight + toEye);
-        float highlight = pow(max(dot(n, halfway), 0.0), uShininess) * uSpecular;
         // A little more ambient from above than from below.
         vec3 ambient = toLinear(uAmbient) * (0.8 + 0.2 * n.y) * occlusion;
         vec3 light = toLinear(uLightColor);
-        // Metals tint their highlight and mirror a simple surrounding: bright above the
-        // horizon, the dark court below.
+        color = albedo * (1.0 - 0.7 * uMetallic) * (ambient + light * diffuse * direct);
+        // Uniform branches: matte and non-metal surfaces skip the work.
         vec3 tint = mix(vec3(1.0), albedo, uMetallic);
-        vec3 reflected = reflect(-toEye, n);
-        vec3 surrounding = toLinear(uAmbient) * mix(0.3, 2.5, clamp(reflected.y * 0.5 + 0.5, 0.0, 1.0));
-        color = albedo * (1.0 - 0.7 * uMetallic) * (ambient + light * diffuse * direct) +
-                tint * (light * highlight * direct * step(0.0, dot(n, toLight)) +
-                        surrounding * uMetallic * occlusion);
+        if (uSpecular > 0.0 && diffuse > 0.0) {
+            vec3 halfway = normalize(toLight + normalize(uEye - vWorld));
+            float highlight = pow(max(dot(n, halfway), 0.0), uShininess) * uSpecular;
+            color += tint * light * highlight * direct;
+        }
+        if (uMetallic > 0.0) {
+            // Metals mirror a simple surrounding: bright above the horizon, the court below.
+            vec3 reflected = reflect(-normalize(uEye - vWorld), n);
+            float up = clamp(reflected.y * 0.5 + 0.5, 0.0, 1.0);
+            color += tint * toLinear(uAmbient) * mix(0.3, 2.5, up) * uMetallic * occlusion;
+        }
     }
     color += toLinear(uEmission);
     fragColor = vec4(toSrgb(color), base.a);

@@ -53,12 +53,12 @@ void RenderList::build(const Camera& camera) {
         (item.material->isTransparentPass() ? transparent : opaque).push_back(std::move(item));
     }
 
+    // Front to back: the depth test then skips shading most hidden pixels, which matters far
+    // more than state changes on a software renderer (the scenes here have a few dozen items).
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderOrder != b.material->renderOrder)
             return a.material->renderOrder < b.material->renderOrder;
-        if (a.material != b.material)
-            return a.material.get() < b.material.get();
-        return a.mesh.get() < b.mesh.get();
+        return a.viewDepth < b.viewDepth;
     });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) {

@@ -33,8 +33,8 @@ class RenderList {
     // The shaders take this many soft shadow casters (the nearest to the camera win).
     static constexpr int kMaxShadowCasters = 16;
 
-    // Gathers the enabled renderers on active objects. Opaque and cutout items are ordered by
-    // material and mesh (fewer state changes), transparent ones back to front.
+    // Gathers the enabled renderers on active objects. Opaque and cutout items are ordered front
+    // to back, transparent ones back to front (each within its material's renderOrder).
     void build(const Camera& camera);
 
     glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};

@@ -62,48 +62,16 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
     backend->video_ = std::make_unique<VideoGuard>();
 
     const glm::ivec2 size = fittedSize(options);
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (options.resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u);
-    // Desktop GL 3.3 core first, then GLES 3.0 (the same shaders with another #version line).
-    struct Attempt {
-        int profile, major, minor;
-        bool es;
-        int samples;
-    };
+    // Desktop GL 3.3 core first, then GLES 3.0 (the same shaders with another #version line);
+    // each with multisampling first when asked for.
     const int samples = options.antialias ? 4 : 0;
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, samples},
-                                {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, 0},
-                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, samples},
-                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, 0}};
-    for (const Attempt& a : attempts) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        backend->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                                SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
-        if (!backend->window_)
-            continue;
-        backend->context_.reset(SDL_GL_CreateContext(backend->window_.get()));
-        if (backend->context_) {
-            backend->es_ = a.es;
+    const ContextAttempt attempts[] = {{false, samples}, {false, 0}, {true, samples}, {true, 0}};
+    for (const ContextAttempt& a : attempts) {
+        if (backend->tryContext(a, size))
             break;
-        }
-        backend->window_.reset();
     }
     if (!backend->context_) {
         logf("SdlWindowBackend.open: no OpenGL 3.3 or ES 3.0 context ({})", SDL_GetError());
-        return nullptr;
-    }
-    const char* missing = nullptr;
-    if (!gl::load(&lookupGl, &missing)) {
-        logf("SdlWindowBackend.open: the GL driver lacks {}", missing ? missing : "?");
         return nullptr;
     }
     std::string error;
@@ -117,11 +85,54 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
         SDL_GL_SetSwapInterval(0);
     SDL_StartTextInput();
     backend->updateSizes();
-    logf("SdlWindowBackend.open: {} x {} on {} ({})", backend->drawable_.x, backend->drawable_.y,
+    logf("SdlWindowBackend.open: {} x {} on {} ({}){}", backend->drawable_.x, backend->drawable_.y,
          reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)),
-         reinterpret_cast<const char*>(gl::GetString(GL_VERSION)));
+         reinterpret_cast<const char*>(gl::GetString(GL_VERSION)),
+         backend->samples_ > 0 ? fmt::format(", {}x multisampling", backend->samples_) : "");
     g_current = backend.get();
     return backend;
+}
+
+bool SdlWindowBackend::tryContext(const ContextAttempt& attempt, glm::ivec2 size) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attempt.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attempt.samples);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        attempt.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt.es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options_.resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u);
+    window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
+    if (!window_)
+        return false;
+    context_.reset(SDL_GL_CreateContext(window_.get()));
+    const char* missing = nullptr;
+    bool usable = context_ && gl::load(&lookupGl, &missing);
+    if (context_ && !usable)
+        logf("SdlWindowBackend.open: the GL driver lacks {}", missing ? missing : "?");
+    if (usable && attempt.samples > 0 && !options_.antialiasOnSoftware) {
+        // A CPU rasteriser pays for every sample: an interactive window runs faster without.
+        const std::string renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+        for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+            if (renderer.find(software) != std::string::npos) {
+                logf("SdlWindowBackend.open: {} renders in software; no multisampling", renderer);
+                usable = false;
+            }
+    }
+    if (!usable) {
+        context_.reset();
+        window_.reset();
+        return false;
+    }
+    es_ = attempt.es;
+    samples_ = attempt.samples;
+    return true;
 }
 
 SdlWindowBackend* SdlWindowBackend::current() {

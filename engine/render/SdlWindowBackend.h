@@ -45,7 +45,15 @@ class SdlWindowBackend : public Subsystem {
         void operator()(void* c) const { SDL_GL_DeleteContext(c); }
     };
 
+    struct ContextAttempt {
+        bool es;
+        int samples;
+    };
+
     SdlWindowBackend(Engine& engine, const WindowOptions& options);
+    // Opens the window and a context of that kind with the GL entry points loaded; false (and
+    // nothing open) when it cannot, or when it would multisample on a software renderer.
+    bool tryContext(const ContextAttempt& attempt, glm::ivec2 size);
     void updateSizes();
     // Builds the render list and draws it; returns false when there is no camera.
     bool drawScene();
@@ -60,6 +68,7 @@ class SdlWindowBackend : public Subsystem {
     SdlEventTranslator events_;
     glm::ivec2 drawable_{720, 1280};
     bool es_ = false;
+    int samples_ = 0;
     bool warnedNoCamera_ = false;
 };
 

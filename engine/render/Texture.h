@@ -25,6 +25,9 @@ class Texture {
 
     bool repeat = false;  // wrap mode: repeat (tiled floors) or clamp
     bool smooth = true;   // linear filtering
+    // Smaller copies for distant use; textures only ever seen near full size (glows, glass)
+    // sample faster without them on software renderers.
+    bool mipmaps = true;
 
   private:
     Texture() = default;

@@ -17,8 +17,10 @@ struct WindowOptions {
     bool vsync = true;
     // Shrink the window to fit the display; screenshots always use the reference size.
     bool fitToDisplay = true;
-    // Multisampled edges (4x); dropped when the driver cannot do them.
+    // Multisampled edges (4x); dropped when the driver cannot do them, and on software
+    // renderers (Mesa's llvmpipe) unless antialiasOnSoftware, since there every sample costs CPU.
     bool antialias = true;
+    bool antialiasOnSoftware = false;
     // Writes the frame numbered `screenshotFrame` (engine frame count, from 1) as PNG to
     // `screenshotPath`, then asks the engine to quit; empty: no screenshot.
     std::string screenshotPath;

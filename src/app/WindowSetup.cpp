@@ -21,6 +21,7 @@ void installWindow(engine::Engine& engine, const AppOptions& options) {
         window.screenshotPath = options.screenshot;
         window.screenshotFrame = options.frames > 0 ? options.frames : 1;
         window.vsync = false;  // frames follow the virtual clock: no need to wait for the display
+        window.antialiasOnSoftware = true;  // a still image: smooth edges are worth the time
     }
     auto backend = engine::createWindowBackend(engine, window);
     if (!backend) {

@@ -37,7 +37,7 @@ TEST_F(SceneFixture, SkipsHiddenDisabledAndInactiveRenderers) {
     EXPECT_EQ(list.opaque[0].model[3], glm::vec4(0, 0, 5, 1));
 }
 
-TEST_F(SceneFixture, TransparentItemsGoBackToFront) {
+TEST_F(SceneFixture, OpaqueItemsGoFrontToBackAndTransparentBackToFront) {
     auto glass = Material::create({1, 1, 1, 0.3f});
     glass->blend = BlendMode::Transparent;
     auto glow = Material::create();
@@ -45,13 +45,17 @@ TEST_F(SceneFixture, TransparentItemsGoBackToFront) {
     add("near", {0, 0, 2}, glass);
     add("far", {0, 0, 9}, glow);
     add("middle", {0, 0, 5}, glass);
-    add("solid", {0, 0, 1}, Material::create());
+    auto solid = Material::create();
+    add("solid far", {0, 0, 8}, solid);
+    add("solid near", {0, 0, 1}, solid);
     list.build(camera);
+    ASSERT_EQ(list.opaque.size(), 2u);
+    EXPECT_FLOAT_EQ(list.opaque[0].viewDepth, 1.0f);
+    EXPECT_FLOAT_EQ(list.opaque[1].viewDepth, 8.0f);
     ASSERT_EQ(list.transparent.size(), 3u);
     EXPECT_FLOAT_EQ(list.transparent[0].viewDepth, 9.0f);
     EXPECT_FLOAT_EQ(list.transparent[1].viewDepth, 5.0f);
     EXPECT_FLOAT_EQ(list.transparent[2].viewDepth, 2.0f);
-    EXPECT_EQ(list.opaque.size(), 1u);
 }
 
 TEST_F(SceneFixture, ShadowCastersAreCappedToTheNearest) {
