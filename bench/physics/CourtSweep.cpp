@@ -1,8 +1,9 @@
 // Measures the court's shot windows: the bot throws fixed swipes through the real input path
 // and the outcome of each is printed, then the windows are summed up.
-//   court_sweep [vertical|sideways|noise] 
+//   court_sweep [vertical|sideways|noise]
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/ZavBall.h"
 
 using namespace quarzo;
 
@@ -50,8 +53,8 @@ void printWindows(const std::vector<Sample>& samples, bool vertical) {
     float from = 0;
     for (size_t i = 0; i <= samples.size(); ++i) {
         const std::string o = i < samples.size() ? samples[i].outcome : "";
-        const float v = i < samples.size() ? (vertical ? samples[i].swipe.y : samples[i].swipe.x)
-                                           : 0.0f;
+        const float v =
+            i < samples.size() ? (vertical ? samples[i].swipe.y : samples[i].swipe.x) : 0.0f;
         if (o != current) {
             if (!current.empty())
                 fmt::print("  {:>5.2f} .. {:>5.2f}  {}\n", from,
@@ -60,6 +63,64 @@ void printWindows(const std::vector<Sample>& samples, bool vertical) {
             from = v;
         }
     }
+}
+
+// How long a landed ball takes to be back within reach, while the bot keeps throwing (with a
+// sloppy player's error, so misses land everywhere).
+void printReturns() {
+    engine::Engine engine(std::make_unique<engine::VirtualClock>());
+    engine::PhysicsWorld::install(engine);
+    engine::Random::seed(3);
+    engine.scenes().loadNow("court");
+    auto& bot = engine::GameObject::create("ShotBot").addComponent<ShotBot>();
+    bot.setSeed(3);
+    bot.maxThrows = 400;
+    bot.lengthNoisePx = 50;
+    bot.sideNoisePx = 30;
+    struct Track {
+        engine::GameObject* ball;
+        double landedAt = -1;
+        std::string trace;
+    };
+    std::vector<Track> tracks;
+    for (engine::GameObject* b : engine::GameObject::findGameObjectsWithTag("Basketball"))
+        tracks.push_back({b});
+    std::vector<double> returns;
+    int flights = 0;
+    while (!bot.done() && engine.time().time < 40.0 * 400) {
+        engine.frame();
+        for (Track& t : tracks) {
+            auto& zav = *t.ball->getComponent<ZavBall>();
+            auto& body = *t.ball->getComponent<engine::Rigidbody>();
+            const glm::vec3 p = t.ball->transform().position();
+            if (body.isKinematic() || zav.isShooting) {
+                if (zav.isShooting && t.landedAt < 0)
+                    t.landedAt = 0;  // in flight: wait for the landing
+                continue;
+            }
+            if (t.landedAt == 0) {
+                t.landedAt = engine.time().time;  // the first floor contact cleared isShooting
+                ++flights;
+            }
+            if (t.landedAt > 0 && engine.time().frameCount % 60 == 0)
+                t.trace += fmt::format(" ({:.2f},{:.2f},{:.2f} v{:.2f})", p.x, p.y, p.z,
+                                       glm::length(body.velocity()));
+            if (t.landedAt > 0 && glm::length(body.velocity()) < 0.3f && p.z < 1.6f && p.y < 2.4f) {
+                returns.push_back(engine.time().time - t.landedAt);
+                if (returns.back() > 5.0)
+                    fmt::print("slow return: {:.2f} s, landed at {:.1f} s:{}\n", returns.back(),
+                               t.landedAt, t.trace);
+                t.trace.clear();
+                t.landedAt = -1;
+            }
+        }
+    }
+    std::sort(returns.begin(), returns.end());
+    auto at = [&](double q) { return returns[static_cast<size_t>(q * (returns.size() - 1))]; };
+    fmt::print(
+        "{} landings, {} back within reach: median {:.2f} s, 90th percentile {:.2f} s, "
+        "max {:.2f} s after landing\n",
+        flights, returns.size(), at(0.5), at(0.9), returns.back());
 }
 
 }  // namespace
@@ -102,13 +163,16 @@ int main(int argc, char** argv) {
             while (!bot.done() && engine.time().time < 40.0 * 400)
                 engine.frame();
             const double n = in3 + in2 + fail;
-            fmt::print("noise {:>3.0f}/{:>2.0f} px: {:.1f} % clean, {:.1f} % rim-in, {:.1f} % miss "
-                       "({} throws, {:.2f} s of game time each)\n",
-                       length, side, 100 * in3 / n, 100 * in2 / n, 100 * fail / n, n,
-                       engine.time().time / n);
+            fmt::print(
+                "noise {:>3.0f}/{:>2.0f} px: {:.1f} % clean, {:.1f} % rim-in, {:.1f} % miss "
+                "({} throws, {:.2f} s of game time each)\n",
+                length, side, 100 * in3 / n, 100 * in2 / n, 100 * fail / n, n,
+                engine.time().time / n);
         }
+    } else if (mode == "returns") {
+        printReturns();
     } else {
-        fmt::print("usage: court_sweep [vertical|sideways [dy]|noise]\n");
+        fmt::print("usage: court_sweep [vertical|sideways [dy]|noise|returns]\n");
         return 2;
     }
     return 0;

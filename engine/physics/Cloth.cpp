@@ -9,6 +9,14 @@
 
 namespace engine {
 
+namespace {
+// Steps in a row with every particle moving less than kQuietMove before the net sleeps.
+constexpr int kStepsToSleep = 25;
+constexpr float kQuietMove = 1e-4f;
+// Spheres are checked once they come this close to the net's bounding sphere.
+constexpr float kNearMargin = 0.3f;
+}  // namespace
+
 Cloth::Cloth() = default;
 Cloth::~Cloth() = default;
 
@@ -41,6 +49,15 @@ void Cloth::build(int columns, int rows, bool wrapColumns, std::vector<glm::vec3
     pinned_ = std::move(pinned);
     pinned_.resize(rest_.size(), false);
     links_.clear();
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& r : rest_) {
+        lo = glm::min(lo, r);
+        hi = glm::max(hi, r);
+    }
+    boundCenter_ = (lo + hi) * 0.5f;
+    boundRadius_ = 0;
+    for (const glm::vec3& r : rest_)
+        boundRadius_ = std::max(boundRadius_, glm::distance(r, boundCenter_));
     const int cells = wrap_ ? columns_ : columns_ - 1;
     const auto at = [&](int c, int r) { return r * columns_ + c % columns_; };
     for (int r = 0; r < rows_; ++r)
@@ -81,12 +98,43 @@ void Cloth::resetPose() {
     for (size_t i = 0; i < rest_.size(); ++i)
         position_[i] = glm::vec3(toWorld * glm::vec4(rest_[i], 1.0f));
     previous_ = position_;
+    wake();
+}
+
+bool Cloth::isSleeping() const {
+    return quietSteps_ >= kStepsToSleep;
 }
 
 void Cloth::simulate(float dt, const glm::vec3& gravity) {
     if (position_.size() != rest_.size() || rest_.empty())
         return;
     const glm::mat4 toWorld = transform().localToWorldMatrix();
+    if (toWorld != lastToWorld_) {
+        lastToWorld_ = toWorld;
+        wake();
+    }
+
+    struct Sphere {
+        glm::vec3 center;
+        float radius;
+    };
+    std::vector<Sphere> spheres;
+    const glm::vec3 bound = glm::vec3(toWorld * glm::vec4(boundCenter_, 1.0f));
+    for (const ClothSphereColliderPair& pair : colliders_) {
+        const SphereCollider* s = pair.first.get();
+        if (!s || !s->isActiveAndEnabled())
+            continue;
+        const Transform& t = s->transform();
+        const glm::vec3 c = t.position() + t.rotation() * s->center;
+        const float r = s->radius + collisionMargin;
+        if (glm::distance(c, bound) < boundRadius_ + r + kNearMargin)
+            spheres.push_back({c, r});
+    }
+    if (!spheres.empty())
+        wake();
+    if (isSleeping())
+        return;
+
     const glm::vec3 fall = gravity * gravityScale * dt * dt;
     const float keep = 1.0f - damping;
     for (size_t i = 0; i < position_.size(); ++i) {
@@ -98,19 +146,6 @@ void Cloth::simulate(float dt, const glm::vec3& gravity) {
         const glm::vec3 velocity = (position_[i] - previous_[i]) * keep;
         previous_[i] = position_[i];
         position_[i] += velocity + fall;
-    }
-
-    struct Sphere {
-        glm::vec3 center;
-        float radius;
-    };
-    std::vector<Sphere> spheres;
-    for (const ClothSphereColliderPair& pair : colliders_) {
-        const SphereCollider* s = pair.first.get();
-        if (!s || !s->isActiveAndEnabled())
-            continue;
-        const Transform& t = s->transform();
-        spheres.push_back({t.position() + t.rotation() * s->center, s->radius + collisionMargin});
     }
 
     for (int pass = 0; pass < iterations; ++pass) {
@@ -148,6 +183,10 @@ void Cloth::simulate(float dt, const glm::vec3& gravity) {
                                             : s.center + glm::vec3(0, -s.radius, 0);
             }
     }
+    float moved = 0;
+    for (size_t i = 0; i < position_.size(); ++i)
+        moved = std::max(moved, glm::length(position_[i] - previous_[i]));
+    quietSteps_ = moved < kQuietMove ? quietSteps_ + 1 : 0;
 }
 
 void Cloth::onEnable() {

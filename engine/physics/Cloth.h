@@ -59,6 +59,7 @@ class Cloth : public Component {
     void resetPose();
 
     // One step of `dt` seconds; the physics world calls it.
+    bool isSleeping() const;
     void simulate(float dt, const glm::vec3& gravity);
 
     void onEnable() override;
@@ -70,6 +71,7 @@ class Cloth : public Component {
         float length;
     };
     void addLink(int a, int b);
+    void wake() { quietSteps_ = 0; }
 
     int columns_ = 0, rows_ = 0;
     bool wrap_ = false;
@@ -79,6 +81,12 @@ class Cloth : public Component {
     std::vector<Link> links_;
     std::vector<ClothSphereColliderPair> colliders_;
     PhysicsWorld* world_ = nullptr;
+    // A bounding sphere of the rest shape (local), so far spheres are skipped at once.
+    glm::vec3 boundCenter_{0.0f};
+    float boundRadius_ = 0;
+    // A net hanging still with no ball near sleeps: a step costs nothing until either changes.
+    int quietSteps_ = 0;
+    glm::mat4 lastToWorld_{0.0f};
 };
 
 }  // namespace engine

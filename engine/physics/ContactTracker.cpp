@@ -9,6 +9,8 @@ namespace engine::physics_detail {
 
 namespace {
 
+constexpr size_t kNoEvent = static_cast<size_t>(-1);
+
 bool pushes(const Collider& c) {
     return !c.isTrigger && c.contactResponse;
 }
@@ -48,6 +50,8 @@ void ContactTracker::scan(btDispatcher& dispatcher) {
         const Link* link1 = linkOf(manifold->getBody1());
         if (!link0 || !link1)
             continue;
+        // Asleep against something static (or asleep): the contact goes on without stay calls.
+        const bool asleep = !manifold->getBody0()->isActive() && !manifold->getBody1()->isActive();
         for (int i = 0; i < points; ++i) {
             const btManifoldPoint& point = manifold->getContactPoint(i);
             Collider* c0 = link0->colliderForChild(point.m_index0);
@@ -70,9 +74,12 @@ void ContactTracker::scan(btDispatcher& dispatcher) {
                 pair.a = a;
                 pair.b = b;
                 pair.trigger = a->isTrigger || b->isTrigger;
-                pair.event = events_.size();
+                const bool known = previous_.count(key) > 0;
+                pair.event = asleep && known ? kNoEvent : events_.size();
+                if (pair.event == kNoEvent)
+                    continue;
                 Event e;
-                e.phase = previous_.count(key) ? Phase::Stay : Phase::Enter;
+                e.phase = known ? Phase::Stay : Phase::Enter;
                 e.a = a;
                 e.b = b;
                 e.trigger = pair.trigger;
@@ -87,6 +94,8 @@ void ContactTracker::scan(btDispatcher& dispatcher) {
                 }
                 events_.push_back(std::move(e));
             }
+            if (pair.event == kNoEvent)
+                continue;
             Event& e = events_[pair.event];
             if (e.trigger)
                 continue;

@@ -22,7 +22,8 @@ class ContactTracker {
     // that push, when the solver applied an impulse (Bullet keeps predicted contacts apart, so
     // a ball glancing off a ring may never overlap it).
     void scan(btDispatcher& dispatcher);
-    // Raises the callbacks found by the last scan on both objects' components.
+    // Raises the callbacks found by the last scan on both objects' components. A body asleep
+    // gets no stay calls (its contacts last until it wakes and moves off).
     void dispatch();
     // A collider left the world: its pairs end without an exit call.
     void forget(const Collider& collider);
@@ -34,7 +35,7 @@ class ContactTracker {
     struct Pair {
         Weak<Collider> a, b;
         bool trigger = false;
-        size_t event = 0;  // index into events_ during a scan
+        size_t event = 0;  // index into events_ during a scan, or none for a sleeping contact
     };
     struct Event {
         Phase phase;

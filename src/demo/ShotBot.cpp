@@ -18,10 +18,11 @@ namespace quarzo {
 
 namespace {
 
-// A ball is ready to pick when it rests in front: slow, near the glass, low.
+// A ball is ready to pick when it rests in the rack in front: slow, low, near the glass (a
+// back-row ball is in view above the front row).
 constexpr float kReadySpeed = 0.3f;
-constexpr float kReadyMaxZ = 0.8f;
-constexpr float kReadyMaxY = 2.1f;
+constexpr float kReadyMaxZ = 1.6f;
+constexpr float kReadyMaxY = 2.4f;
 // The held ball follows the finger closely enough to throw.
 constexpr float kDragTolerance = 0.005f;
 constexpr int kDragFrames = 90;

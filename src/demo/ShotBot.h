@@ -41,10 +41,11 @@ class ShotBot : public engine::Component {
         double seconds = 0;   // from the release to the outcome
     };
 
-    // Where in the ring the planner aims each target: the centre of the clean window measured on
-    // the court, the front rim, and beside the hoop.
-    static constexpr float kCleanDepthOffset = 0.0f;
-    static constexpr float kRimDepthOffset = -0.42f;
+    // Where the planner brings the ball down for each target, from the ring's centre: the middle
+    // of the clean window measured on the court (swipe 0.45 to 0.63), the middle of the front-rim
+    // window that still drops in (0.32 to 0.44), and well beside the hoop.
+    static constexpr float kCleanDepthOffset = 0.03f;
+    static constexpr float kRimDepthOffset = -0.25f;
     static constexpr float kMissSideOffset = 1.1f;
     // A throw whose outcome has not come after this long counts as a fail.
     static constexpr double kFlightTimeout = 20.0;
