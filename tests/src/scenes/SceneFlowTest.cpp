@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameFixture.h"
+#include "ads/AdController.h"
+#include "config/Global.h"
+#include "data/DataPlayer.h"
+#include "demo/UiFinger.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AdService.h"
+#include "engine/platform/HostBridge.h"
+#include "game/GameController.h"
+#include "social/GameSDKManager.h"
+#include "ui/ZavGame.h"
+#include "ui/ZavLoadingController.h"
+
+namespace quarzo::testing_game {
+namespace {
+
+// The real scenes from the boot scene on, with the persistent singletons that need no server.
+class SceneFlowTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::PhysicsWorld::install(*engine);
+        Global::ensure();  // the game time scale that replay restores
+        holder->addComponent<GameSDKManager>();
+        finger.emplace(*engine);
+    }
+    void boot() {
+        startAds();
+        ASSERT_TRUE(engine->scenes().loadNow("Boot"));
+    }
+    // Frames until the scene is active; false after `limit` seconds.
+    bool until(const std::string& scene, double limit = 5.0) {
+        const double end = engine->time().unscaledTime + limit;
+        while (engine->scenes().activeSceneName() != scene && engine->time().unscaledTime < end)
+            frames(1);
+        return engine->scenes().activeSceneName() == scene;
+    }
+    void tap(const std::string& name) {
+        ASSERT_TRUE(finger->tap(name)) << name << " is not on screen";
+        for (int i = 0; i < 4; ++i) {
+            finger->update();
+            frames(1);
+        }
+    }
+    std::optional<UiFinger> finger;
+};
+
+TEST_F(SceneFlowTest, BootHandsOverToTheMenuAfterHalfASecondWhichShowsTheBanner) {
+    boot();
+    const double bootedAt = engine->time().unscaledTime;
+    ASSERT_TRUE(until("StartScene"));
+    EXPECT_NEAR(engine->time().unscaledTime - bootedAt, 0.5, 0.05);
+    const int before = analytics("banner_ad");
+    frames(2);
+    EXPECT_EQ(analytics("banner_ad"), before + 1) << "the menu's first frame shows the banner";
+    EXPECT_NE(ads->bannerOnScreen(), nullptr);
+}
+
+TEST_F(SceneFlowTest, APlayerWithoutAdsSeesNoBanner) {
+    DataPlayer::getInstance().setIsRmAd(true);
+    boot();
+    ASSERT_TRUE(until("StartScene"));
+    frames(2);
+    EXPECT_EQ(ads->bannerOnScreen(), nullptr);
+    const auto& last = sink->events.back();
+    EXPECT_EQ(last.name, "banner_ad");
+    EXPECT_EQ(std::get<std::string>(last.parameters->at(0).second), "rm");
+}
+
+TEST_F(SceneFlowTest, ThePlayButtonsGoThroughTheLoadingSceneToTheirGame) {
+    const struct {
+        const char* button;
+        const char* scene;
+        ZavPlayMode mode;
+        int level;
+    } cases[] = {{"PlayTimeButton", "GameTime", ZavPlayMode::TIME, 9902},
+                 {"PlayEndlessButton", "GameEndless", ZavPlayMode::ENDLESS, 9901}};
+    boot();
+    for (const auto& c : cases) {
+        engine->scenes().loadScene("StartScene");
+        ASSERT_TRUE(until("StartScene"));
+        frames(2);
+        tap(c.button);
+        EXPECT_EQ(ZavGame::playMode, c.mode);
+        ASSERT_TRUE(until("LoadingScene", 0.5));
+        const double loadingAt = engine->time().unscaledTime;
+        ASSERT_TRUE(until(c.scene, 3.0));
+        EXPECT_NEAR(engine->time().unscaledTime - loadingAt, 1.0, 0.1);
+        frames(1);
+        ASSERT_NE(GameController::instance, nullptr);
+        EXPECT_EQ(GameController::instance->levelCode, c.level);
+        EXPECT_EQ(GameController::instance->gameStatus, Status_CountDown);
+    }
+}
+
+TEST(LoadingSceneTest, NoChoiceYetMeansTheEndlessGame) {
+    ZavGame::playMode = static_cast<ZavPlayMode>(0);
+    EXPECT_STREQ(ZavLoadingController::sceneForPlayMode(), "GameEndless");
+    ZavGame::playMode = ZavPlayMode::TIME;
+    EXPECT_STREQ(ZavLoadingController::sceneForPlayMode(), "GameTime");
+}
+
+TEST_F(SceneFlowTest, ReplayOfAPausedGameRestoresTheTimeScaleAndReloads) {
+    boot();
+    engine->scenes().loadScene("GameTime");
+    ASSERT_TRUE(until("GameTime"));
+    play(2.5);  // the count-down
+    GameController* first = GameController::instance;
+    ASSERT_EQ(first->gameStatus, Status_Normal);
+    tap("PauseButton");
+    ASSERT_EQ(first->gameStatus, Status_Pause);
+    EXPECT_FLOAT_EQ(engine->time().timeScale, 0.0f);
+    first->gameObject().setName("PausedGame");
+    tap("PauseReplayButton");
+    EXPECT_FLOAT_EQ(engine->time().timeScale, 1.0f);
+    EXPECT_FALSE(engine::GameObject::find("PausedGame")) << "the scene was built again";
+    ASSERT_NE(GameController::instance, nullptr);
+    EXPECT_EQ(GameController::instance->gameStatus, Status_CountDown);
+}
+
+TEST_F(SceneFlowTest, PausingDuringTheCountDownDoesNothing) {
+    boot();
+    engine->scenes().loadScene("GameEndless");
+    ASSERT_TRUE(until("GameEndless"));
+    frames(30);
+    tap("PauseButton");
+    EXPECT_FALSE(engine::GameObject::find("PauseLayer")) << "the panel stays closed";
+    play(2.5);
+    EXPECT_EQ(GameController::instance->gameStatus, Status_Normal);
+}
+
+TEST_F(SceneFlowTest, TheFacebookButtonLogsInFirstAndOpensThePanelOnceSignedIn) {
+    boot();
+    ASSERT_TRUE(until("StartScene"));
+    frames(2);
+    tap("FacebookButton");
+    EXPECT_FALSE(engine::GameObject::find("FacebookDialog")) << "not signed in: login only";
+    engine::HostBridge::of(*engine).sendMessage(GameSDKManager::RECEIVER_NAME,
+                                                "OnMessageFacebookLogin", "true");
+    frames(2);
+    EXPECT_TRUE(engine::GameObject::find("FacebookDialog"));
+}
+
+}  // namespace
+}  // namespace quarzo::testing_game
