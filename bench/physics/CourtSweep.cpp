@@ -65,6 +65,46 @@ void printWindows(const std::vector<Sample>& samples, bool vertical) {
     }
 }
 
+// The sideways run of the game modes' basket: turning at +-0.8, 0.4 units a second.
+struct BasketRun : engine::Component {
+    bool towardsRight = true;
+    void fixedUpdate() override {
+        glm::vec3 p = transform().localPosition();
+        if (towardsRight && p.x >= 0.8f)
+            towardsRight = false;
+        else if (!towardsRight && p.x <= -0.8f)
+            towardsRight = true;
+        p.x += (towardsRight ? 0.4f : -0.4f) * engine().time().fixedDeltaTime;
+        transform().setLocalPosition(p);
+    }
+};
+
+void printNoise(float length, float side, bool moving) {
+    engine::Engine engine(std::make_unique<engine::VirtualClock>());
+    engine::PhysicsWorld::install(engine);
+    engine::Random::seed(7);
+    engine.scenes().loadNow("court");
+    if (moving)
+        engine::GameObject::find("basket")->addComponent<BasketRun>();
+    auto& bot = engine::GameObject::create("ShotBot").addComponent<ShotBot>();
+    bot.setSeed(7);
+    bot.maxThrows = 400;
+    bot.lengthNoisePx = length;
+    bot.sideNoisePx = side;
+    int in3 = 0, in2 = 0, fail = 0;
+    bot.onOutcome = [&](const ShotBot::Outcome& o) {
+        (o.outcome == "in3" ? in3 : o.outcome == "in2" ? in2 : fail)++;
+    };
+    while (!bot.done() && engine.time().time < 40.0 * 400)
+        engine.frame();
+    const double n = in3 + in2 + fail;
+    fmt::print(
+        "{} hoop, noise {:>3.0f}/{:>2.0f} px: {:.1f} % clean, {:.1f} % rim-in, {:.1f} % miss "
+        "({} throws, {:.2f} s of game time each)\n",
+        moving ? "moving" : "resting", length, side, 100 * in3 / n, 100 * in2 / n, 100 * fail / n,
+        n, engine.time().time / n);
+}
+
 // How long a landed ball takes to be back within reach, while the bot keeps throwing (with a
 // sloppy player's error, so misses land everywhere).
 void printReturns() {
@@ -145,34 +185,14 @@ int main(int argc, char** argv) {
         printWindows(samples, false);
     } else if (mode == "noise") {
         // The human-like error of the bot at several sizes (px, length / sideways).
-        const std::pair<float, float> noises[] = {{25, 15}, {50, 30}, {80, 40}};
-        for (auto [length, side] : noises) {
-            engine::Engine engine(std::make_unique<engine::VirtualClock>());
-            engine::PhysicsWorld::install(engine);
-            engine::Random::seed(7);
-            engine.scenes().loadNow("court");
-            auto& bot = engine::GameObject::create("ShotBot").addComponent<ShotBot>();
-            bot.setSeed(7);
-            bot.maxThrows = 400;
-            bot.lengthNoisePx = length;
-            bot.sideNoisePx = side;
-            int in3 = 0, in2 = 0, fail = 0;
-            bot.onOutcome = [&](const ShotBot::Outcome& o) {
-                (o.outcome == "in3" ? in3 : o.outcome == "in2" ? in2 : fail)++;
-            };
-            while (!bot.done() && engine.time().time < 40.0 * 400)
-                engine.frame();
-            const double n = in3 + in2 + fail;
-            fmt::print(
-                "noise {:>3.0f}/{:>2.0f} px: {:.1f} % clean, {:.1f} % rim-in, {:.1f} % miss "
-                "({} throws, {:.2f} s of game time each)\n",
-                length, side, 100 * in3 / n, 100 * in2 / n, 100 * fail / n, n,
-                engine.time().time / n);
-        }
+        for (auto [length, side] : {std::pair{25.0f, 15.0f}, {50.0f, 30.0f}, {80.0f, 40.0f}})
+            printNoise(length, side, false);
+    } else if (mode == "moving") {
+        printNoise(25, 15, true);
     } else if (mode == "returns") {
         printReturns();
     } else {
-        fmt::print("usage: court_sweep [vertical|sideways [dy]|noise|returns]\n");
+        fmt::print("usage: court_sweep [vertical|sideways [dy]|noise|moving|returns]\n");
         return 2;
     }
     return 0;

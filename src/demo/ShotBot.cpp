@@ -26,8 +26,14 @@ constexpr float kReadyMaxY = 2.4f;
 // The held ball follows the finger closely enough to throw.
 constexpr float kDragTolerance = 0.005f;
 constexpr int kDragFrames = 90;
+// Inside the side walls' hold clamp (+-0.7 on this court).
+constexpr float kDragLimit = 0.69f;
 constexpr int kPressFrames = 4;
 constexpr int kSwipeFrames = 4;  // moves before the release frame (~65 ms at 60 fps)
+// From planning the swipe to the physics step that releases the ball.
+constexpr float kReleaseDelay = (kSwipeFrames + 2) / 60.0f;
+// Held balls are dragged under where the ring will be about this much later.
+constexpr float kDragLead = 1.8f;
 // A finger this far above the held ball no longer drags it.
 constexpr float kAboveHoldBand = 0.32f;
 
@@ -78,9 +84,42 @@ ShotPlanner ShotBot::planner() const {
     return ShotPlanner(m);
 }
 
-glm::vec3 ShotBot::aimPoint() const {
+void ShotBot::trackRing() {
     engine::GameObject* ring = ringObject();
-    const glm::vec3 c = ring ? ring->transform().position() : glm::vec3(0.0f, 5.25f, 3.31f);
+    if (!ring)
+        return;
+    // The hoop moves in physics steps, which frames do not match one to one: measure its
+    // speed over the physics time that passed.
+    const float x = ring->transform().position().x;
+    const double t = engine().time().fixedTime;
+    if (ringSeen_ && t > ringTime_) {
+        ringSpeedX_ = static_cast<float>((x - ringX_) / (t - ringTime_));
+        ringX_ = x;
+        ringTime_ = t;
+    } else if (!ringSeen_) {
+        ringX_ = x;
+        ringTime_ = t;
+        ringSeen_ = true;
+    }
+}
+
+float ShotBot::predictRingX(float seconds) const {
+    float x = ringX_ + ringSpeedX_ * seconds;
+    // Fold the straight run back between the turning points.
+    const float span = 2.0f * kBasketTurnX;
+    if (std::abs(ringSpeedX_) > 1e-4f && span > 0) {
+        float u = std::fmod(x + kBasketTurnX, 2.0f * span);
+        if (u < 0)
+            u += 2.0f * span;
+        x = (u <= span ? u : 2.0f * span - u) - kBasketTurnX;
+    }
+    return x;
+}
+
+glm::vec3 ShotBot::aimPoint(float leadSeconds) const {
+    engine::GameObject* ring = ringObject();
+    glm::vec3 c = ring ? ring->transform().position() : glm::vec3(0.0f, 5.25f, 3.31f);
+    c.x = predictRingX(leadSeconds);
     switch (target) {
         case ShotTarget::Clean:
             return c + glm::vec3(0.0f, 0.0f, kCleanDepthOffset);
@@ -93,7 +132,18 @@ glm::vec3 ShotBot::aimPoint() const {
 }
 
 glm::vec2 ShotBot::plannedSwipe(const glm::vec3& ballPosition) const {
-    return planner().aim(ballPosition, aimPoint());
+    // The flight time depends on the aim and the aim on the flight time: two rounds do.
+    const ShotPlanner plan = planner();
+    float lead = 0;
+    glm::vec2 swipe{0.0f};
+    for (int round = 0; round < 2; ++round) {
+        const glm::vec3 target = aimPoint(lead);
+        swipe = plan.aim(ballPosition, target);
+        float flight = 0;
+        if (plan.descendingCrossing(ballPosition, swipe, target.y, &flight))
+            lead = flight + kReleaseDelay;
+    }
+    return swipe;
 }
 
 glm::vec2 ShotBot::screenFor(const glm::vec2& worldXY) const {
@@ -153,6 +203,7 @@ void ShotBot::update() {
     const engine::Camera* camera = engine::Camera::main();
     if (!controller || !camera)
         return;
+    trackRing();
     ++phaseFrames_;
     auto enter = [&](Phase p) {
         phase_ = p;
@@ -179,10 +230,8 @@ void ShotBot::update() {
         case Phase::Press: {
             engine::GameObject* held = controller->currentBall.get();
             if (held) {
-                engine::GameObject* ring = ringObject();
-                const float ringX = ring ? ring->transform().position().x : 0.0f;
-                const float x = std::clamp(ringX, -0.69f, 0.69f);
-                finger_ = screenFor({x, controller->selectBallPosY});
+                dragX_ = std::clamp(predictRingX(kDragLead), -kDragLimit, kDragLimit);
+                finger_ = screenFor({dragX_, controller->selectBallPosY});
                 input.pointerMove(finger_);
                 enter(Phase::Drag);
             } else if (phaseFrames_ > kPressFrames) {
@@ -199,10 +248,7 @@ void ShotBot::update() {
                 enter(Phase::Choose);
                 return;
             }
-            engine::GameObject* ring = ringObject();
-            const float ringX = ring ? ring->transform().position().x : 0.0f;
-            const float x = std::clamp(ringX, -0.69f, 0.69f);
-            if (std::abs(held->transform().position().x - x) > kDragTolerance &&
+            if (std::abs(held->transform().position().x - dragX_) > kDragTolerance &&
                 phaseFrames_ < kDragFrames)
                 return;
             const glm::vec3 ball = held->transform().position();

@@ -49,6 +49,9 @@ class ShotBot : public engine::Component {
     static constexpr float kMissSideOffset = 1.1f;
     // A throw whose outcome has not come after this long counts as a fail.
     static constexpr double kFlightTimeout = 20.0;
+    // A moving hoop turns at this local x either side (the session core's rule); the bot leads
+    // its throws by where the ring will be when the ball comes down.
+    static constexpr float kBasketTurnX = 0.8f;
 
     ShotTarget target = ShotTarget::Clean;
     float lengthNoisePx = 25.0f;  // standard deviations of the human error
@@ -68,8 +71,11 @@ class ShotBot : public engine::Component {
     const std::vector<Outcome>& outcomes() const { return outcomes_; }
     int throwsMade() const { return throws_; }
 
-    // The swipe the bot plans for a ball held at `ballPosition`, without the error.
+    // The swipe the bot plans for a ball held at `ballPosition`, without the error, led for a
+    // moving hoop.
     glm::vec2 plannedSwipe(const glm::vec3& ballPosition) const;
+    // Where the ring's x will be `seconds` from now, from its speed over the last frame.
+    float predictRingX(float seconds) const;
     // The planner with the court's ball and the swipe input's numbers.
     ShotPlanner planner() const;
 
@@ -77,7 +83,8 @@ class ShotBot : public engine::Component {
     enum class Phase { Choose, Press, Drag, Swipe, Flight };
 
     engine::GameObject* chooseBall() const;
-    glm::vec3 aimPoint() const;
+    glm::vec3 aimPoint(float leadSeconds) const;
+    void trackRing();
     glm::vec2 screenFor(const glm::vec2& worldXY) const;
     void resolve(const std::string& outcome);
 
@@ -88,6 +95,10 @@ class ShotBot : public engine::Component {
     glm::vec2 finger_{0.0f};
     glm::vec2 swipe_{0.0f};
     int swipeFrame_ = 0;
+    float dragX_ = 0;
+    float ringX_ = 0, ringSpeedX_ = 0;
+    double ringTime_ = 0;
+    bool ringSeen_ = false;
     double releasedAt_ = 0;
     std::vector<Outcome> outcomes_;
     std::mt19937 random_{1};

@@ -51,6 +51,30 @@ TEST_F(ShotBotTest, RingShotsTouchTheRimAndSomeDropInForTwo) {
     EXPECT_GE(count(bot, "in2"), 1);
 }
 
+// The basket's sideways run as the game modes drive it: turning at +-0.8, 0.4 units a second.
+struct BasketRun : engine::Component {
+    float speed = 0.4f;
+    bool towardsRight = true;
+    void fixedUpdate() override {
+        engine::Transform& t = transform();
+        glm::vec3 p = t.localPosition();
+        if (towardsRight && p.x >= 0.8f)
+            towardsRight = false;
+        else if (!towardsRight && p.x <= -0.8f)
+            towardsRight = true;
+        p.x += (towardsRight ? speed : -speed) * engine().time().fixedDeltaTime;
+        t.setLocalPosition(p);
+    }
+};
+
+TEST_F(ShotBotTest, LeadsAMovingHoop) {
+    engine::GameObject::find("basket")->addComponent<BasketRun>();
+    ShotBot& bot = addBot(ShotTarget::Clean, 8);
+    runUntilDone(bot, 80);
+    EXPECT_GE(count(bot, "in3"), 6);
+    EXPECT_EQ(count(bot, "fail"), 0);
+}
+
 TEST_F(ShotBotTest, DeliberateMissesAllFail) {
     ShotBot& bot = addBot(ShotTarget::Miss, 6);
     runUntilDone(bot, 60);

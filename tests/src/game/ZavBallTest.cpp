@@ -1,11 +1,13 @@
 #include <functional>
 #include <memory>
 
+#include "audio/ZavSoundController.h"
 #include "config/ZavGameConfig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Resources.h"
 #include "game/CourtFixture.h"
 
 using namespace quarzo;
@@ -177,6 +179,34 @@ TEST_F(ZavBallSoundTest, EffectsOffPlaysSilentlyWithThePitchStillFollowingTheSpe
     device->clearCalls();
     zav(ball).PlayRandomClip({});  // an empty set is skipped
     EXPECT_TRUE(device->calls().empty());
+}
+
+TEST_F(ZavBallSoundTest, ContactsPlayTheSetOfWhatTheBallHits) {
+    engine::Resources::setRoot(QUARZO_ASSETS_DIR);
+    auto& sounds = engine::GameObject::create("Sounds").addComponent<ZavSoundController>();
+    ASSERT_FALSE(sounds.ballImpactRing.empty());
+    device->clearCalls();
+    drop(kRimIn);
+    run(3);
+    std::vector<std::string> played;
+    for (const auto& call : device->calls())
+        if (call.kind == engine::NullAudioDevice::CallKind::Play)
+            played.push_back(call.clip);
+    auto firstFrom = [&](const std::vector<std::shared_ptr<engine::AudioClip>>& set) {
+        for (size_t i = 0; i < played.size(); ++i)
+            for (const auto& clip : set)
+                if (played[i] == clip->name())
+                    return static_cast<int>(i);
+        return -1;
+    };
+    const int ring = firstFrom(sounds.ballImpactRing);
+    const int net = firstFrom(sounds.ballImpactNet);
+    const int floor = firstFrom(sounds.ballImpactFloor);
+    ASSERT_GE(ring, 0);
+    ASSERT_GE(net, 0);
+    ASSERT_GE(floor, 0);
+    EXPECT_LT(ring, net);  // off the rim, through the net, onto the floor
+    EXPECT_LT(net, floor);
 }
 
 }  // namespace
