@@ -178,6 +178,7 @@ void AutoplayDirector::update() {
         case Step::Result:
             if (!game || !active(game->overLayer) || inStep() < kPanelSettle)
                 return;
+
             if (doubleReward && !doubleTried_ && finger_->visible("DoubleButton")) {
                 doubleTried_ = true;
                 finger_->tap("DoubleButton");
@@ -206,17 +207,27 @@ void AutoplayDirector::update() {
     }
 }
 
+void AutoplayDirector::takeResult() {
+    GameController* game = GameController::instance;
+    if (!game || !game->result())
+        return;
+    const SessionResult& recorded = *game->result();
+    result_.score = recorded.score;
+    result_.shots = recorded.shots;
+    result_.goals = recorded.goals;
+    result_.clean = recorded.clean;
+    result_.percent = recorded.percent;
+    result_.coins = game->coinReward;
+    result_.revives = game->reviveNum;
+}
+
 void AutoplayDirector::finish() {
     GameController* game = GameController::instance;
     const DataPlayer& player = DataPlayer::getInstance();
+    // The figures as the game's end recorded them: a ball still rolling may add points to
+    // the session afterwards, which the result does not count.
+    takeResult();
     if (game) {
-        result_.score = game->GetScore();
-        result_.shots = game->GetShootTotal();
-        result_.goals = game->GetFieldGoalCount();
-        result_.clean = game->GetCleanShotsCount();
-        result_.percent = game->GetGoalPercent();
-        result_.coins = game->coinReward;
-        result_.revives = game->reviveNum;
         result_.doubled = !game->canDoubleReward();
         result_.finished = game->hasGameEnded();
         result_.best =

@@ -64,6 +64,7 @@ class AutoplayDirector : public engine::Component {
     void resumeBot();
     bool closeInterstitial();
     bool collectVideo();
+    void takeResult();
     void finish();
 
     Step step_ = Step::Menu;

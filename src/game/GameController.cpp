@@ -229,6 +229,7 @@ bool GameController::GameEnd() {
         return false;
     }
     _gameEnded = true;
+    _result = SessionResult{score, shootCount, fieldGoalCount, cleanShotsCount, GetGoalPercent()};
     engine::log("Game End!!!");
     gameStatus = Status_End;
     if (_tryId > 0) {

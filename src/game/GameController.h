@@ -37,6 +37,15 @@ enum GameStatus {
     Status_End = 4,        // game over (revive offer open) or game ended (result shown)
 };
 
+// The figures a finished game was recorded with (later ball-ins still add to the score).
+struct SessionResult {
+    int score = 0;
+    int shots = 0;
+    int goals = 0;
+    int clean = 0;
+    int percent = 0;
+};
+
 enum MoveDirection {
     Move_Left = 0,   // the basket moves towards larger local x
     Move_Right = 1,  // the basket moves towards smaller local x
@@ -135,6 +144,8 @@ class GameController : public engine::Component {
     // returns false, so the result is written and paid only once.
     bool GameEnd();
     bool hasGameEnded() const { return _gameEnded; }
+    // What GameEnd recorded; empty before the game has ended.
+    const std::optional<SessionResult>& result() const { return _result; }
     void TouchQuit();
     DataLevelsTry::Stats GenStatistic() const;
     int _TryShowInterstitial(bool onlyCheck, int minSessionLen);
@@ -155,6 +166,7 @@ class GameController : public engine::Component {
     engine::Task payDoubleRewardLater();
 
     bool _gameEnded = false;
+    std::optional<SessionResult> _result;
     bool _doubleRewardPaid = false;
 };
 
