@@ -5,16 +5,19 @@
 #include <vector>
 
 #include "ads/AdController.h"
+#include "ads/AdPanels.h"
 #include "common/LocalClock.h"
 #include "data/DBController.h"
 #include "data/DataBooking.h"
 #include "data/DataLevelsTry.h"
 #include "data/DataPlayer.h"
+#include "demo/UiFinger.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/AdRewarded.h"
 #include "engine/platform/AdService.h"
 #include "engine/platform/AnalyticsSink.h"
+#include "engine/ui/Text.h"
 #include "online/EventController.h"
 #include "support/TempDataDir.h"
 
@@ -279,6 +282,62 @@ TEST(AdControllerRetryTest, DelayGrowsTo30Seconds) {
     EXPECT_EQ(AdController::retryDelaySeconds(2), 20);
     EXPECT_EQ(AdController::retryDelaySeconds(3), 30);
     EXPECT_EQ(AdController::retryDelaySeconds(9), 30);
+}
+
+}  // namespace
+
+namespace {
+
+// The simulated ad panels as a player meets them: the video's count-down, the collect button
+// that appears only once the reward is earned, the close button, all pressed through the UI.
+TEST_F(AdControllerTest, TheVideoPanelCountsDownAndOffersCollectOnlyAtTheEnd) {
+    startAds();
+    runFor(2);
+    UiFinger finger(engine);
+    auto tap = [&](const char* name) {
+        ASSERT_TRUE(finger.tap(name)) << name;
+        for (int i = 0; i < 4; ++i) {
+            finger.update();
+            step(1);
+        }
+    };
+    bool rewarded = false, closed = false;
+    ads->addRewardedAdOnUserEarnedReward([&] { rewarded = true; });
+    ads->addRewardedAdOnAdClosed([&] { closed = true; });
+    ASSERT_TRUE(ads->ShowRewardedAd());
+    runFor(1.0);
+    ASSERT_TRUE(finger.visible(AdPanels::CLOSE_BUTTON));
+    EXPECT_FALSE(finger.visible(AdPanels::COLLECT_BUTTON));
+    engine::GameObject* panel = engine::GameObject::find("AdVideo");
+    ASSERT_NE(panel, nullptr);
+    bool countdownShown = false;
+    for (auto* text : panel->getComponentsInChildren<engine::ui::Text>())
+        countdownShown |= text->text() == "4";
+    EXPECT_TRUE(countdownShown) << "5 s video, 1 s in";
+    runFor(4.2);
+    EXPECT_TRUE(finger.visible(AdPanels::COLLECT_BUTTON));
+    tap(AdPanels::COLLECT_BUTTON);
+    EXPECT_TRUE(rewarded);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(engine::GameObject::find("AdVideo"));
+}
+
+TEST_F(AdControllerTest, TheInterstitialClosesWithItsCloseButton) {
+    startAds();
+    runFor(2);
+    longAgo();
+    ASSERT_EQ(ads->TryShowInterstitial(false), AdController::INTER_SHOWN);
+    step(1);
+    UiFinger finger(engine);
+    ASSERT_TRUE(finger.tap(AdPanels::CLOSE_BUTTON));
+    for (int i = 0; i < 4; ++i) {
+        finger.update();
+        step(1);
+    }
+    EXPECT_EQ(service->fullScreen(), nullptr);
+    runFor(1.1);
+    EXPECT_EQ(ads->TryShowInterstitial(true), AdController::INTER_TOO_SOON)
+        << "the next interstitial is loaded, but the interval starts again";
 }
 
 }  // namespace
