@@ -62,10 +62,11 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
     backend->video_ = std::make_unique<VideoGuard>();
 
     const glm::ivec2 size = fittedSize(options);
-    // Desktop GL 3.3 core first, then GLES 3.0 (the same shaders with another #version line);
-    // each with multisampling first when asked for.
+    // Desktop GL 3.3 core first (unless ES is preferred), then GLES 3.0: the same shaders with
+    // another #version line; each with multisampling first when asked for.
     const int samples = options.antialias ? 4 : 0;
-    const ContextAttempt attempts[] = {{false, samples}, {false, 0}, {true, samples}, {true, 0}};
+    const bool es = options.preferEs;
+    const ContextAttempt attempts[] = {{es, samples}, {es, 0}, {!es, samples}, {!es, 0}};
     for (const ContextAttempt& a : attempts) {
         if (backend->tryContext(a, size))
             break;

@@ -9,6 +9,13 @@ std::unique_ptr<Subsystem> createWindowBackend(Engine& engine, const WindowOptio
     return SdlWindowBackend::open(engine, options);
 }
 
+std::string windowGraphicsApi() {
+    const SdlWindowBackend* window = SdlWindowBackend::current();
+    if (!window)
+        return {};
+    return window->isEs() ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+}
+
 bool saveScreenshot(const std::string& path) {
     SdlWindowBackend* window = SdlWindowBackend::current();
     if (!window) {

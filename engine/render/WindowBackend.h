@@ -21,6 +21,8 @@ struct WindowOptions {
     // renderers (Mesa's llvmpipe) unless antialiasOnSoftware, since there every sample costs CPU.
     bool antialias = true;
     bool antialiasOnSoftware = false;
+    // Try an OpenGL ES 3.0 context before desktop GL (what phones and browsers run).
+    bool preferEs = false;
     // Writes the frame numbered `screenshotFrame` (engine frame count, from 1) as PNG to
     // `screenshotPath`, then asks the engine to quit; empty: no screenshot.
     std::string screenshotPath;
@@ -36,6 +38,9 @@ std::unique_ptr<Subsystem> createWindowBackend(Engine& engine, const WindowOptio
 
 // The renderer of headless runs: keeps the UI overlay from growing and draws nothing.
 std::unique_ptr<Subsystem> createNullBackend(Engine& engine);
+
+// The context kind of the open window: "OpenGL ES 3.0", "OpenGL 3.3 core", or empty without one.
+std::string windowGraphicsApi();
 
 // Renders the current scene again into the window's back buffer and writes it as PNG, without
 // presenting. False, with a logged reason, when no window backend is live or writing fails.

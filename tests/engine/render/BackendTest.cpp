@@ -40,8 +40,12 @@ TEST(NullBackendTest, ClearsTheOverlayEveryFrameAndCannotScreenshot) {
     EXPECT_FALSE(saveScreenshot("/nonexistent/shot.png"));
 }
 
-// A real GL frame, on Mesa's offscreen driver; skipped where no GL context can be made.
-TEST(GlBackendTest, DrawsALitBallOverTheBackgroundAndWritesAScreenshot) {
+// A real GL frame, on Mesa's offscreen driver, with desktop GL and with GLES 3.0 (whose stricter
+// shading language catches what only desktop drivers accept); skipped where no such context can
+// be made.
+class GlBackendTest : public testing::TestWithParam<bool> {};
+
+TEST_P(GlBackendTest, DrawsALitBallOverTheBackgroundAndWritesAScreenshot) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("LP_NUM_THREADS", "2", 0);
     Engine engine;
@@ -49,9 +53,12 @@ TEST(GlBackendTest, DrawsALitBallOverTheBackgroundAndWritesAScreenshot) {
     options.referenceWidth = 90;
     options.referenceHeight = 160;
     options.vsync = false;
+    options.preferEs = GetParam();
     auto window = createWindowBackend(engine, options);
     if (!window)
         GTEST_SKIP() << "no GL context here";
+    if (GetParam() && windowGraphicsApi() != "OpenGL ES 3.0")
+        GTEST_SKIP() << "no GLES context here";
     engine.addSubsystem(std::move(window));
     EXPECT_EQ(engine.screenSize(), glm::ivec2(90, 160));
 
@@ -91,5 +98,10 @@ TEST(GlBackendTest, DrawsALitBallOverTheBackgroundAndWritesAScreenshot) {
     EXPECT_GT(overlay[0], 240);
     EXPECT_GT(overlay[1], 240);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GlBackendTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Gles3" : "DesktopGl";
+                         });
 
 }  // namespace
