@@ -78,7 +78,7 @@ void buildLoadingScene(engine::Engine&) {
         UiKit::label(root, "0%", UiKit::kBodySize, UiKit::gold(), true, ui::Alignment::MiddleRight);
     ui::rectOf(percent.gameObject()).place({0.5f, 0.5f}, {160, 48}, {180, -140});
 
-    ui::Image& track = UiKit::inset(root, {500, 32}, UiKit::panelInset(), 16);
+    ui::Image& track = UiKit::inset(root, {500, 32}, UiKit::hex(0x2A3366), 16);
     ui::rectOf(track.gameObject()).place({0.5f, 0.5f}, {500, 32}, {0, -210});
     GameObject& barObject = ui::createUiObject("Bar", &track.gameObject());
     ui::rectOf(barObject).stretch({6, 5, 6, 5});
