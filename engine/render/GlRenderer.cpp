@@ -55,6 +55,9 @@ bool GlRenderer::init(bool es, std::string& error) {
     surface_ = buildProgram(prelude, kSurfaceVertex, kSurfaceFragment, error);
     if (!surface_.get())
         return false;
+    unlit_ = buildProgram(prelude, kUnlitVertex, kUnlitFragment, error);
+    if (!unlit_.get())
+        return false;
     line_ = buildProgram(prelude, kLineVertex, kLineFragment, error);
     if (!line_.get())
         return false;
@@ -76,7 +79,6 @@ bool GlRenderer::init(bool es, std::string& error) {
     su_.specular = uniform(s, "uSpecular");
     su_.shininess = uniform(s, "uShininess");
     su_.metallic = uniform(s, "uMetallic");
-    su_.lit = uniform(s, "uLit");
     su_.alphaCutoff = uniform(s, "uAlphaCutoff");
     su_.eye = uniform(s, "uEye");
     su_.lightDirection = uniform(s, "uLightDirection");
@@ -86,6 +88,13 @@ bool GlRenderer::init(bool es, std::string& error) {
     su_.receiveShadows = uniform(s, "uReceiveShadows");
     su_.shadowCount = uniform(s, "uShadowCount");
     su_.shadows = uniform(s, "uShadows");
+    uu_.model = uniform(unlit_, "uModel");
+    uu_.viewProjection = uniform(unlit_, "uViewProjection");
+    uu_.uvTransform = uniform(unlit_, "uUvTransform");
+    uu_.texture = uniform(unlit_, "uTexture");
+    uu_.color = uniform(unlit_, "uColor");
+    uu_.emission = uniform(unlit_, "uEmission");
+    uu_.alphaCutoff = uniform(unlit_, "uAlphaCutoff");
     lineViewProjection_ = uniform(line_, "uViewProjection");
     overlayScreen_ = uniform(overlay_, "uScreen");
     overlayTexture_ = uniform(overlay_, "uTexture");
@@ -174,6 +183,10 @@ void GlRenderer::drawSurfaces(const RenderList& list) {
     if (casters > 0)
         Uniform4fv(su_.shadows, casters, glm::value_ptr(shadows[0]));
     Uniform1i(su_.texture, 0);
+    UseProgram(unlit_.get());
+    UniformMatrix4fv(uu_.viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
+    Uniform1i(uu_.texture, 0);
+    current_ = unlit_.get();
     ActiveTexture(GL_TEXTURE0);
 
     for (const DrawItem& item : list.opaque)
@@ -182,6 +195,13 @@ void GlRenderer::drawSurfaces(const RenderList& list) {
         drawItem(item);
     DepthMask(GL_TRUE);
     Disable(GL_BLEND);
+}
+
+void GlRenderer::use(GLuint program) {
+    if (current_ != program) {
+        UseProgram(program);
+        current_ = program;
+    }
 }
 
 void GlRenderer::drawItem(const DrawItem& item) {
@@ -195,19 +215,30 @@ void GlRenderer::drawItem(const DrawItem& item) {
     else
         Enable(GL_CULL_FACE);
     BindTexture(GL_TEXTURE_2D, textures_.get(m.texture));
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-    UniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    UniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    Uniform4f(su_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
-              m.textureOffset.y);
-    Uniform4fv(su_.color, 1, glm::value_ptr(m.color));
-    Uniform3f(su_.emission, m.emission.r, m.emission.g, m.emission.b);
-    Uniform1f(su_.specular, m.specular);
-    Uniform1f(su_.shininess, m.shininess);
-    Uniform1f(su_.metallic, m.metallic);
-    Uniform1f(su_.lit, m.lit ? 1.0f : 0.0f);
-    Uniform1f(su_.alphaCutoff, m.blend == BlendMode::Cutout ? m.alphaCutoff : -1.0f);
-    Uniform1f(su_.receiveShadows, item.receiveShadows ? 1.0f : 0.0f);
+    const float cutoff = m.blend == BlendMode::Cutout ? m.alphaCutoff : -1.0f;
+    if (m.lit) {
+        use(surface_.get());
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+        UniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        UniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        Uniform4f(su_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+                  m.textureOffset.y);
+        Uniform4fv(su_.color, 1, glm::value_ptr(m.color));
+        Uniform3f(su_.emission, m.emission.r, m.emission.g, m.emission.b);
+        Uniform1f(su_.specular, m.specular);
+        Uniform1f(su_.shininess, m.shininess);
+        Uniform1f(su_.metallic, m.metallic);
+        Uniform1f(su_.alphaCutoff, cutoff);
+        Uniform1f(su_.receiveShadows, item.receiveShadows ? 1.0f : 0.0f);
+    } else {
+        use(unlit_.get());
+        UniformMatrix4fv(uu_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        Uniform4f(uu_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+                  m.textureOffset.y);
+        Uniform4fv(uu_.color, 1, glm::value_ptr(m.color));
+        Uniform3f(uu_.emission, m.emission.r, m.emission.g, m.emission.b);
+        Uniform1f(uu_.alphaCutoff, cutoff);
+    }
     BindVertexArray(gpu.vao.get());
     DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;

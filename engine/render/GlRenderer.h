@@ -27,17 +27,23 @@ class GlRenderer {
   private:
     struct SurfaceUniforms {
         GLint model, normalMatrix, viewProjection, uvTransform, texture, color, emission, specular,
-            shininess, metallic, lit, alphaCutoff, eye, lightDirection, lightColor, ambient,
+            shininess, metallic, alphaCutoff, eye, lightDirection, lightColor, ambient,
             shadowStrength, receiveShadows, shadowCount, shadows;
     };
     void drawBackground(const RenderList& list);
     void drawSurfaces(const RenderList& list);
     void drawItem(const DrawItem& item);
+    void use(GLuint program);
     void drawLines(const RenderList& list);
     void drawOverlay(const DrawList2D& overlay, glm::ivec2 viewport);
 
-    Program surface_, line_, overlay_, background_;
+    struct UnlitUniforms {
+        GLint model, viewProjection, uvTransform, texture, color, emission, alphaCutoff;
+    };
+    Program surface_, unlit_, line_, overlay_, background_;
     SurfaceUniforms su_{};
+    UnlitUniforms uu_{};
+    GLuint current_ = 0;  // the program in use while drawing surfaces
     GLint lineViewProjection_ = -1, overlayScreen_ = -1, overlayTexture_ = -1,
           overlayAlphaTexture_ = -1, backgroundBottom_ = -1, backgroundTop_ = -1;
     MeshCache meshes_;

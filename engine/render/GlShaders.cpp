@@ -89,7 +89,6 @@ uniform vec3 uEmission;
 uniform float uSpecular;
 uniform float uShininess;
 uniform float uMetallic;
-uniform float uLit;
 uniform float uAlphaCutoff;
 uniform vec3 uEye;
 uniform vec3 uLightDirection;
@@ -131,11 +130,6 @@ void main() {
     vec4 base = uColor * texture(uTexture, vUv);
     if (base.a < uAlphaCutoff)
         discard;
-    if (uLit < 0.5) {
-        // Unlit surfaces show their colour as it is: no trip through linear light.
-        fragColor = vec4(base.rgb + uEmission, base.a);
-        return;
-    }
     vec3 albedo = toLinear(base.rgb);
     vec3 color;
     {
@@ -171,6 +165,36 @@ void main() {
     }
     color += toLinear(uEmission);
     fragColor = vec4(toSrgb(color), base.a);
+}
+)";
+
+// Self-lit surfaces (neon, glass, glows, the backboard): colour as it is, with the fewest
+// varyings, since on a software renderer they cover much of the screen.
+const char* const kUnlitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec4 uUvTransform;
+out vec2 vUv;
+void main() {
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kUnlitFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uAlphaCutoff;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    if (base.a < uAlphaCutoff)
+        discard;
+    fragColor = vec4(base.rgb + uEmission, base.a);
 }
 )";
 

@@ -16,6 +16,8 @@ std::string shaderPrelude(bool es);
 
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
+extern const char* const kUnlitVertex;
+extern const char* const kUnlitFragment;
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;
 extern const char* const kOverlayVertex;

@@ -29,7 +29,8 @@ namespace {
 
 // The arcade machine at night.
 constexpr unsigned kFrame = 0x151A33;
-constexpr unsigned kCabinetFront = 0x1C2242;
+constexpr unsigned kWallInside = 0x0A0D22;  // the frame colour #151A33 in the shade
+constexpr unsigned kCabinetFront = 0x181C38;
 constexpr unsigned kCyan = 0x27E1FF;
 constexpr unsigned kMagenta = 0xFF3CAC;
 constexpr unsigned kBoardRim = 0xFF4B1F;
@@ -185,9 +186,13 @@ class Dresser {
     // Tall sides, the face around the glass, neon on the edges the player sees: cyan where the
     // sides open onto the court, magenta around the glass.
     void cabinet() {
-        auto panel = lit(kFrame, 0.12f, 20.0f);
+        // The cabinet's panels face away from the light and show it barely: flat unlit colours
+        // look the same and spare a software renderer a quarter of the screen's lighting.
+        auto panel = Material::create(colorFromHex(kWallInside));
+        panel->lit = false;
         panel->doubleSided = true;
-        auto face = lit(kCabinetFront, 0.1f, 16.0f);
+        auto face = Material::create(colorFromHex(kCabinetFront));
+        face->lit = false;
         for (float side : {-1.0f, 1.0f}) {
             const float x = side * kFrontWallX;
             // Balls seldom come near the walls: only the floor and the hoop take shadows.
@@ -203,9 +208,7 @@ class Dresser {
             addVisual(root_, "cabinet_front_look",
                       engine::MeshFactory::quad(kCabinetFrontWidth, kCabinetTop), face,
                       {side * (kFrontWallX + kCabinetFrontWidth * 0.5f), kCabinetTop * 0.5f,
-                       kGlassZ - kGlassThickness})
-                .getComponent<engine::MeshRenderer>()
-                ->receiveShadows = false;
+                       kGlassZ - kGlassThickness});
         }
 
         auto glass = Material::create(glm::vec4(1.0f), CourtTextures::glass());

@@ -141,15 +141,18 @@ std::shared_ptr<engine::Texture> CourtTextures::farWall() {
     static auto texture = [] {
         constexpr int kWidth = 256, kHeight = 256;
         const glm::vec4 bottom = hex(0x0B1026), top = hex(0x1B2350), dot = hex(0x2A3570);
-        return paint(kWidth, kHeight, "court_far_wall", false, [&](float u, float v) {
-            const glm::vec4 base = glm::mix(top, bottom, v);
-            // Dots on an 8 px pitch, fading out towards the bottom.
-            const float fx = std::fmod(u * kWidth, 8.0f) - 4.0f;
-            const float fy = std::fmod(v * kHeight, 8.0f) - 4.0f;
-            const float d = std::sqrt(fx * fx + fy * fy);
-            const float cover = glm::clamp(1.6f - d, 0.0f, 1.0f) * (1.0f - v) * 0.55f;
-            return glm::mix(base, dot, cover);
-        });
+        return paint(
+            kWidth, kHeight, "court_far_wall", false,
+            [&](float u, float v) {
+                const glm::vec4 base = glm::mix(top, bottom, v);
+                // Dots on an 8 px pitch, fading out towards the bottom.
+                const float fx = std::fmod(u * kWidth, 8.0f) - 4.0f;
+                const float fy = std::fmod(v * kHeight, 8.0f) - 4.0f;
+                const float d = std::sqrt(fx * fx + fy * fy);
+                const float cover = glm::clamp(1.6f - d, 0.0f, 1.0f) * (1.0f - v) * 0.55f;
+                return glm::mix(base, dot, cover);
+            },
+            false);  // always seen magnified
     }();
     return texture;
 }
