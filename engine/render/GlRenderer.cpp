@@ -50,7 +50,8 @@ void setBlend(BlendMode mode) {
 
 }  // namespace
 
-bool GlRenderer::init(bool es, std::string& error) {
+bool GlRenderer::init(bool es, bool software, std::string& error) {
+    textures_.setCheapFiltering(software);
     const std::string prelude = shaderPrelude(es);
     surface_ = buildProgram(prelude, kSurfaceVertex, kSurfaceFragment, error);
     if (!surface_.get())

@@ -14,8 +14,9 @@ namespace engine::gl {
 
 class GlRenderer {
   public:
-    // Builds the programs; false with `error` set when a shader does not compile.
-    bool init(bool es, std::string& error);
+    // Builds the programs; false with `error` set when a shader does not compile. A software
+    // renderer gets cheaper texture filtering.
+    bool init(bool es, bool software, std::string& error);
 
     // Clears and draws one frame into the bound framebuffer of `viewport` pixels.
     void draw(const RenderList& list, const DrawList2D& overlay, glm::ivec2 viewport);

@@ -112,9 +112,11 @@ GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
     const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    const GLint minify = texture->smooth
-                             ? (texture->mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
-                             : (texture->mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    const GLint minify =
+        texture->smooth
+            ? (texture->mipmaps ? (cheap_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR)
+                                : GL_LINEAR)
+            : (texture->mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->smooth ? GL_LINEAR : GL_NEAREST);
     e.version = texture->version();

@@ -98,6 +98,9 @@ class TextureCache {
     // texture for null.
     GLuint get(const std::shared_ptr<Texture>& texture);
     void collect();
+    // Bilinear filtering within the nearest mipmap level instead of trilinear: on a software
+    // renderer it halves the cost of a textured pixel, at the price of faint mip seams.
+    void setCheapFiltering(bool cheap) { cheap_ = cheap; }
 
   private:
     struct Entry {
@@ -108,6 +111,7 @@ class TextureCache {
     };
     std::unordered_map<unsigned long long, Entry> textures_;
     TextureObject white_;
+    bool cheap_ = false;
 };
 
 }  // namespace engine::gl

@@ -19,6 +19,16 @@ void* lookupGl(const char* name) {
     return SDL_GL_GetProcAddress(name);
 }
 
+// Mesa's llvmpipe and softpipe, SwiftShader: the CPU does the pixels.
+bool isSoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (renderer.find(software) != std::string::npos)
+            return true;
+    return false;
+}
+
 // The reference size scaled down (never up) to fit the display, keeping the portrait shape.
 glm::ivec2 fittedSize(const WindowOptions& options) {
     glm::ivec2 size(options.referenceWidth, options.referenceHeight);
@@ -76,7 +86,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
         return nullptr;
     }
     std::string error;
-    if (!backend->renderer_.init(backend->es_, error)) {
+    if (!backend->renderer_.init(backend->es_, isSoftwareRenderer(), error)) {
         logf("SdlWindowBackend.open: shader error: {}", error);
         return nullptr;
     }
@@ -117,14 +127,10 @@ bool SdlWindowBackend::tryContext(const ContextAttempt& attempt, glm::ivec2 size
     bool usable = context_ && gl::load(&lookupGl, &missing);
     if (context_ && !usable)
         logf("SdlWindowBackend.open: the GL driver lacks {}", missing ? missing : "?");
-    if (usable && attempt.samples > 0 && !options_.antialiasOnSoftware) {
-        // A CPU rasteriser pays for every sample: an interactive window runs faster without.
-        const std::string renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
-        for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
-            if (renderer.find(software) != std::string::npos) {
-                logf("SdlWindowBackend.open: {} renders in software; no multisampling", renderer);
-                usable = false;
-            }
+    // A CPU rasteriser pays for every sample: an interactive window runs faster without.
+    if (usable && attempt.samples > 0 && !options_.antialiasOnSoftware && isSoftwareRenderer()) {
+        log("SdlWindowBackend.open: the renderer draws in software; no multisampling");
+        usable = false;
     }
     if (!usable) {
         context_.reset();
