@@ -35,8 +35,10 @@ glm::ivec2 fittedSize(const WindowOptions& options) {
     SDL_Rect usable{};
     if (options.fitToDisplay && options.screenshotPath.empty() &&
         SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        const float scale = std::min(
-            {1.0f, static_cast<float>(usable.w) / size.x, static_cast<float>(usable.h) / size.y});
+        // The usable height still holds the window's title bar: leave it some room.
+        constexpr float kDecoration = 0.94f;
+        const float scale = std::min({1.0f, static_cast<float>(usable.w) / size.x,
+                                      kDecoration * static_cast<float>(usable.h) / size.y});
         size = glm::max(glm::ivec2(glm::vec2(size) * scale), glm::ivec2(1));
     }
     return size;
