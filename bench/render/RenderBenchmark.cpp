@@ -2,37 +2,65 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowBackend.h"
 #include "scenes/PersistentSingletons.h"
 
 // The CPU cost of drawing the court: gathering the frame (every run, windowed or not) and the
-// whole render step of the GL backend. Run it under Xvfb or with SDL_VIDEODRIVER=offscreen;
-// without a GL context the GL cases are skipped.
+// whole render step of the GL window. Run it under xvfb-run (SDL's offscreen driver does not
+// wait for the pixels when presenting, so it shows only the submitting); without a GL context
+// the window cases are skipped. The game's singletons live for the whole
+// process, so every case shares one engine with the court loaded once.
 namespace {
 
 constexpr const char* kCourtScene = "court";
 
-// The court as the game loads it, settled for two seconds so the balls rest on the rack.
-bool loadCourt(engine::Engine& engine) {
-    quarzo::ensurePersistentSingletons();
-    if (!engine.scenes().loadNow(kCourtScene))
-        return false;
-    for (int i = 0; i < 120; ++i) {
-        engine.manualClock()->advance(1.0 / 60.0);
-        engine.frame();
+struct CourtRun {
+    engine::Engine engine;
+    engine::Subsystem* window = nullptr;
+    bool loaded = false;
+
+    CourtRun() {
+        setenv("LP_NUM_THREADS", "2", 0);
+        engine::WindowOptions options;
+        options.vsync = false;
+        options.fitToDisplay = false;  // the 720 x 1280 reference, as on a phone
+        if (auto backend = engine::createWindowBackend(engine, options))
+            window = &engine.addSubsystem(std::move(backend));
+        else
+            engine.addSubsystem(engine::createNullBackend(engine));
+        quarzo::ensurePersistentSingletons();
+        loaded = engine.scenes().loadNow(kCourtScene);
+        // Two seconds, so the rack's balls come to rest against the glass.
+        for (int i = 0; loaded && i < 120; ++i) {
+            engine.manualClock()->advance(1.0 / 60.0);
+            engine.frame();
+        }
+        loaded = loaded && engine::Camera::main() != nullptr;
     }
-    return engine::Camera::main() != nullptr;
+};
+
+// Made on first use and ended before main returns, while the engine's registries still exist.
+std::unique_ptr<CourtRun>& courtHolder() {
+    static std::unique_ptr<CourtRun> run;
+    return run;
+}
+
+CourtRun& court() {
+    auto& run = courtHolder();
+    if (!run)
+        run = std::make_unique<CourtRun>();
+    return *run;
 }
 
 void BM_CourtRenderList(benchmark::State& state) {
-    engine::Engine engine;
-    engine.addSubsystem(engine::createNullBackend(engine));
-    if (!loadCourt(engine)) {
+    if (!court().loaded) {
         state.SkipWithError("no court scene with a camera");
         return;
     }
@@ -47,65 +75,50 @@ void BM_CourtRenderList(benchmark::State& state) {
 BENCHMARK(BM_CourtRenderList)->Unit(benchmark::kMicrosecond);
 
 // The render step of the window as the main thread pays for it each frame: gather, submit to
-// GL ("submit_ms") and present with vsync off (on llvmpipe presenting waits for the
-// rasterising threads, so the total is the whole software-rendered frame).
+// GL ("submit_ms") and present with vsync off. On llvmpipe presenting waits for the rasterising
+// threads, so the total is the whole software-rendered frame.
 void BM_CourtRenderStep(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "2", 0);
-    engine::Engine engine;
-    engine::WindowOptions options;
-    options.vsync = false;
-    options.fitToDisplay = false;
-    options.antialias = options.antialiasOnSoftware = state.range(0) != 0;
-    auto window = engine::createWindowBackend(engine, options);
-    if (!window) {
-        state.SkipWithError("no GL context (run under xvfb-run or SDL_VIDEODRIVER=offscreen)");
-        return;
-    }
-    engine::Subsystem& backend = engine.addSubsystem(std::move(window));
-    if (!loadCourt(engine)) {
-        state.SkipWithError("no court scene with a camera");
+    if (!court().window || !court().loaded) {
+        state.SkipWithError("no GL context or no court (run under xvfb-run)");
         return;
     }
     double submitMs = 0;
     for (auto _ : state) {
-        backend.render();
+        court().window->render();
         submitMs += engine::Renderer::lastFrame().cpuMilliseconds;
     }
     state.counters["submit_ms"] = submitMs / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = engine::Renderer::lastFrame().drawCalls;
 }
+BENCHMARK(BM_CourtRenderStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-BENCHMARK(BM_CourtRenderStep)
-    ->ArgName("msaa")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(1.0);
-
-// The floor under every frame: clearing and presenting an empty 720 x 1280 window.
+// The floor under every frame: clearing and presenting the window with nothing in view.
 void BM_EmptyWindowFrame(benchmark::State& state) {
-    engine::Engine engine;
-    engine::WindowOptions options;
-    options.vsync = false;
-    options.fitToDisplay = false;
-    options.antialias = options.antialiasOnSoftware = state.range(0) != 0;
-    auto window = engine::createWindowBackend(engine, options);
-    if (!window) {
-        state.SkipWithError("no GL context (run under xvfb-run or SDL_VIDEODRIVER=offscreen)");
+    if (!court().window) {
+        state.SkipWithError("no GL context (run under xvfb-run)");
         return;
     }
-    engine::Subsystem& backend = engine.addSubsystem(std::move(window));
+    std::vector<engine::MeshRenderer*> shown;
+    for (engine::MeshRenderer* r : engine::MeshRenderer::all())
+        if (r->visible) {
+            r->visible = false;
+            shown.push_back(r);
+        }
     for (auto _ : state)
-        backend.render();
+        court().window->render();
+    for (engine::MeshRenderer* r : shown)
+        r->visible = true;
 }
-BENCHMARK(BM_EmptyWindowFrame)
-    ->ArgName("msaa")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_EmptyWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    courtHolder().reset();
+    return 0;
+}
