@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/GameObject.h"
 
@@ -285,18 +287,31 @@ void Engine::destroyNow(GameObject& object) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
         object.parent_ = nullptr;
     }
+    std::unordered_set<const void*> doomed;
     for (GameObject* o : subtree) {
+        doomed.insert(o);
         for (auto& c : o->components_)
-            std::replace(components_.begin(), components_.end(), c.get(),
-                         static_cast<Component*>(nullptr));
-        o->children_.clear();
+            doomed.insert(c.get());
     }
-    for (GameObject* o : subtree) {
-        auto it = std::find_if(objects_.begin(), objects_.end(),
-                               [o](const auto& p) { return p.get() == o; });
-        if (it != objects_.end())
-            objects_.erase(it);
-    }
+    for (Component*& c : components_)
+        if (c && doomed.count(c))
+            c = nullptr;
+    // Take the subtree out of the object list, then free it deepest first, so a component's
+    // destructor that looks at its parent finds it still alive.
+    std::vector<std::unique_ptr<GameObject>> owned;
+    owned.reserve(subtree.size());
+    for (auto& p : objects_)
+        if (doomed.count(p.get()))
+            owned.push_back(std::move(p));
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    std::unordered_map<const GameObject*, size_t> depthOrder;
+    for (size_t i = 0; i < subtree.size(); ++i)
+        depthOrder[subtree[i]] = i;
+    std::sort(owned.begin(), owned.end(), [&](const auto& a, const auto& b) {
+        return depthOrder[a.get()] < depthOrder[b.get()];
+    });
+    while (!owned.empty())
+        owned.pop_back();
 }
 
 GameObject& instantiate(const Prefab& prefab, GameObject* parent) {

@@ -4,6 +4,7 @@
 #include "engine/audio/ClipLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/GameController.h"
 
 namespace quarzo {
 
@@ -12,17 +13,6 @@ ZavBmgController* ZavBmgController::instance = nullptr;
 namespace {
 constexpr std::size_t kOutGameTrack = 0;
 constexpr std::size_t kInGameTrack = 1;
-
-// Whether the loaded scene holds a game's session core. Looked up by its class name rather than
-// through the session core's header, so the music does not depend on the gameplay code.
-bool sessionCoreInScene(engine::Engine& engine) {
-    for (engine::GameObject* root : engine.rootObjects())
-        for (engine::Component* component :
-             root->getComponentsInChildren<engine::Component>(/*includeInactive=*/true))
-            if (component->typeName() == "GameController")
-                return true;
-    return false;
-}
 
 }  // namespace
 
@@ -81,7 +71,7 @@ void ZavBmgController::Pause() {
 void ZavBmgController::Resume() {
     if (!audioSource || audioSource->isPlaying())
         return;
-    if (sessionCoreInScene(engine()))
+    if (GameController::instance)
         PlayInGame();
     else
         PlayOutGame();

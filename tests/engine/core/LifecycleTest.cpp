@@ -144,6 +144,23 @@ TEST_F(LifecycleTest, DestroyingAParentTakesItsChildren) {
     EXPECT_EQ(engine.objectCount(), 0u);
 }
 
+TEST_F(LifecycleTest, ChildrenAreFreedBeforeTheirParent) {
+    // A widget's destructor may still look at its parent (its canvas).
+    struct ReadsParentWhenFreed : Component {
+        std::string* seen;
+        explicit ReadsParentWhenFreed(std::string* s) : seen(s) {}
+        ~ReadsParentWhenFreed() override { *seen = gameObject().parent()->name(); }
+    };
+    std::string seen;
+    GameObject& canvas = GameObject::create("canvas");
+    GameObject& panel = GameObject::create("panel", &canvas);
+    GameObject::create("label", &panel).addComponent<ReadsParentWhenFreed>(&seen);
+    GameObject::destroy(&canvas);
+    step(0.01);
+    EXPECT_EQ(seen, "panel");
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
 TEST_F(LifecycleTest, FindsByNameTagAndComponent) {
     GameObject& a = GameObject::create("ball");
     a.setTag("Ball");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/GameController.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -172,13 +174,9 @@ TEST_F(SoundControllersTest, SwitchingMusicOffAndOnRestartsTheTrackFromItsBeginn
 }
 
 TEST_F(SoundControllersTest, MusicSwitchedOnInAGameSceneStartsTheInGameTrack) {
-    // A game scene's session core, as the music controller sees it: by its class name.
-    struct SessionCore : engine::Component {
-        std::string typeName() const override { return "GameController"; }
-    };
     ui->MusicSetting(0.0f);  // off at launch: nothing plays
     EXPECT_EQ(musicVoice(), nullptr);
-    engine::GameObject::create("GameController").addComponent<SessionCore>();
+    engine::GameObject::create("GameController").addComponent<GameController>();
     ui->MusicSetting(1.0f);
     ASSERT_NE(musicVoice(), nullptr);
     EXPECT_EQ(musicVoice()->clip, bmg->bmgClips[1]);
