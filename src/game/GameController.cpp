@@ -12,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/AdRewarded.h"
 #include "engine/ui/Text.h"
 #include "game/CounterText.h"
 #include "online/BookingController.h"
@@ -46,6 +45,8 @@ EventController* events() {
 }
 
 }  // namespace
+
+GameController::GameController() : RewardedVideoCaller("double_reward", "GameController") {}
 
 void GameController::awake() {
     instance = this;
@@ -293,49 +294,18 @@ void GameController::WatchAdDoubleReward() {
         engine::log("GameController.WatchAdDoubleReward: already paid in this game");
         return;
     }
-    if (events())
-        events()->rewardAdTouch(ad_key);
-    AdController* ads = AdController::instance;
-    if (!ads || !ads->getRewardedAd() || !ads->getRewardedAd()->isLoaded()) {
-        if (events())
-            events()->rewardAdCantWatch(ad_key);
-        return;
-    }
-    engine::Weak<GameController> self(this);
-    ads->addRewardedAdOnUserEarnedReward([self] {
-        if (auto* s = self.get())
-            s->HandleRewardedAdWatchComplete();
-    });
-    ads->addRewardedAdOnAdClosed([self] {
-        if (auto* s = self.get())
-            s->HandleRewardedAdClosed();
-    });
-    ads->ShowRewardedAd();
+    showRewardedVideo();
 }
 
-void GameController::HandleRewardedAdWatchComplete() {
-    engine::log("GameController.HandleRewardedAdWatchComplete event received");
-    isRewardedAdFinished = true;
-    if (events())
-        events()->rewardAdComplete(ad_key);
-}
-
-void GameController::HandleRewardedAdClosed() {
-    engine::log("GameController.HandleRewardedAdClosed event received");
-    startTask(payDoubleRewardLater());
-}
-
-engine::Task GameController::payDoubleRewardLater() {
-    co_await engine::waitSeconds(0.1);
+void GameController::grantReward() {
     // Once per game: a second video after a paid one pays nothing.
-    if (isRewardedAdFinished && !_doubleRewardPaid) {
-        _doubleRewardPaid = true;
-        DataPlayer::getInstance().AddCoin(coinReward, BookingEventType::DOUBLE_REWARDED, "");
-        if (UIController::instance)
-            UIController::instance->ShowMsgDialog(
-                uiCanvas.get(), "Received " + std::to_string(coinReward) + " Coins", 0);
-    }
-    isRewardedAdFinished = false;
+    if (_doubleRewardPaid)
+        return;
+    _doubleRewardPaid = true;
+    DataPlayer::getInstance().AddCoin(coinReward, BookingEventType::DOUBLE_REWARDED, "");
+    if (UIController::instance)
+        UIController::instance->ShowMsgDialog(
+            uiCanvas.get(), "Received " + std::to_string(coinReward) + " Coins", 0);
 }
 
 }  // namespace quarzo

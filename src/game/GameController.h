@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardedVideoCaller.h"
 #include "common/DateTime.h"
 #include "data/DataLevelsTry.h"
 #include "engine/core/Component.h"
@@ -57,7 +58,7 @@ enum MoveDirection {
 // with its statistics, reports the level, decides the interstitial at the end of a game and
 // pays the double reward. The mode's rules live in a mode add-on on the same object
 // (GameControllerTime or GameControllerEndless), which reaches this through `instance`.
-class GameController : public engine::Component {
+class GameController : public RewardedVideoCaller {
   public:
     static GameController* instance;
 
@@ -109,9 +110,8 @@ class GameController : public engine::Component {
     engine::Weak<engine::GameObject> countDownLayer;
     engine::Weak<engine::GameObject> reviveLayer;
     GameStatus gameStatus = Status_Normal;
-    std::string ad_key = "double_reward";
-    bool isRewardedAdFinished = false;
 
+    GameController();
     std::string typeName() const override { return "GameController"; }
     void awake() override;
     void start() override;
@@ -154,16 +154,15 @@ class GameController : public engine::Component {
         return _TryShowInterstitial(false, minSessionLen);
     }
     void TryShowInterstitialAfter(float delay, int minSessionLen);
-    // The result panel's double button: once per game.
+    // The result panel's double button: once per game. The video's name ("double_reward"), its
+    // reward flag and its handlers are those of every rewarded-video caller.
     void WatchAdDoubleReward();
     bool canDoubleReward() const { return !_doubleRewardPaid; }
-    void HandleRewardedAdWatchComplete();
-    void HandleRewardedAdClosed();
 
   private:
+    void grantReward() override;
     void moveBasket(float dt);
     engine::Task enableNetLater();
-    engine::Task payDoubleRewardLater();
 
     bool _gameEnded = false;
     std::optional<SessionResult> _result;

@@ -2,24 +2,20 @@
 
 #include <algorithm>
 
-#include "ads/AdController.h"
 #include "audio/ZavBmgController.h"
 #include "config/ZavGameConfig.h"
 #include "data/DataPlayer.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "game/CoinReward.h"
 #include "game/CounterText.h"
 #include "game/GameController.h"
 #include "game/ZavBall.h"
-#include "online/EventController.h"
-#include "ui/UiSounds.h"
 
 namespace quarzo {
 
 GameControllerEndless* GameControllerEndless::instance = nullptr;
+
+GameControllerEndless::GameControllerEndless()
+    : GameModeController("endless", "ControllerEndless", BookingEventType::SINGLE_ARCADE) {}
 
 void GameControllerEndless::awake() {
     instance = this;
@@ -57,11 +53,6 @@ void GameControllerEndless::start() {
         ZavBmgController::instance->PlayInGame();
 }
 
-void GameControllerEndless::BallIn(int s) {
-    if (GameController::instance)
-        GameController::instance->BallIn(s);
-}
-
 void GameControllerEndless::BallFail() {
     GameController* game = GameController::instance;
     if (!game)
@@ -85,94 +76,19 @@ void GameControllerEndless::RefreshBallCount() {
         text->setText(formatD3(numBallsLeft));
 }
 
-void GameControllerEndless::GameOver() {
-    GameController* game = GameController::instance;
-    game->GameOver();
-    game->StopMoveBasket();
-    game->ResetBasketPos();
+int GameControllerEndless::bestScore() const {
+    return DataPlayer::getInstance().getBestArcade();
 }
 
-int GameControllerEndless::CalCoinReward() {
-    GameController::instance->coinReward = coinRewardForScore(GameController::instance->score);
-    return GameController::instance->coinReward;
+void GameControllerEndless::storeBestScore(int score) {
+    DataPlayer::getInstance().UpdateBestArcade(score);
 }
 
-void GameControllerEndless::GameEnd() {
-    GameController* game = GameController::instance;
-    if (!game || game->hasGameEnded())
-        return;
-    game->coinReward = CalCoinReward();
-    game->remain = numBallsLeft;
-    game->GameEnd();
-    DataPlayer& player = DataPlayer::getInstance();
-    if (game->score >= player.getBestArcade())
-        player.UpdateBestArcade(game->score);
-    player.AddCoin(game->coinReward, BookingEventType::SINGLE_ARCADE, "");
+void GameControllerEndless::recordResult(GameController& game) {
+    game.remain = numBallsLeft;
 }
 
-void GameControllerEndless::TouchQuitEarly() {
-    sounds::button();
-    GameEnd();
-}
-
-void GameControllerEndless::PressReviveButton() {
-    sounds::button();
-    GameController* game = GameController::instance;
-    if (EventController::instance)
-        EventController::instance->rewardAdTouch(ad_key);
-    AdController* ads = AdController::instance;
-    if (!ads || !ads->isRewardedAdLoaded()) {
-        ++game->reviveCant;
-        if (EventController::instance)
-            EventController::instance->rewardAdCantWatch(ad_key);
-        return;
-    }
-    engine::Weak<GameControllerEndless> self(this);
-    ads->addRewardedAdOnUserEarnedReward([self] {
-        if (auto* s = self.get())
-            s->HandleRewardedAdWatchComplete();
-    });
-    ads->addRewardedAdOnAdClosed([self] {
-        if (auto* s = self.get())
-            s->HandleRewardedAdClosed();
-    });
-    ads->ShowRewardedAd();
-    game->reviveCant = 0;
-}
-
-void GameControllerEndless::PressGiveupButton() {
-    sounds::button();
-    if (GameController* game = GameController::instance)
-        if (engine::GameObject* layer = game->reviveLayer.get())
-            layer->setActive(false);
-    GameEnd();
-}
-
-void GameControllerEndless::HandleRewardedAdWatchComplete() {
-    engine::log("ControllerEndless.HandleRewardedAdWatchComplete event received");
-    isRewardedAdFinished = true;
-    if (EventController::instance)
-        EventController::instance->rewardAdComplete(ad_key);
-}
-
-void GameControllerEndless::HandleRewardedAdClosed() {
-    engine::log("ControllerEndless.HandleRewardedAdClosed event received");
-    startTask(reviveLater());
-}
-
-engine::Task GameControllerEndless::reviveLater() {
-    co_await engine::waitSeconds(0.1);
-    if (isRewardedAdFinished)
-        DoRevive();
-    isRewardedAdFinished = false;
-}
-
-void GameControllerEndless::DoRevive() {
-    GameController* game = GameController::instance;
-    if (!game || game->hasGameEnded())
-        return;
-    game->Revive();
-    ++game->reviveAd;  // every revive of this mode is paid by a rewarded video
+void GameControllerEndless::onRevived() {
     numBallsLeft = REVIVE_BALLS;
     shootCountStatic = 0;
     RefreshBallCount();

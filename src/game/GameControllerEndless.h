@@ -1,9 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/Task.h"
+#include "game/GameModeController.h"
 
 namespace engine::ui {
 class Text;
@@ -11,27 +10,23 @@ class Text;
 
 namespace quarzo {
 
-class ZavGameConfig;
-
 // The endless game: a stock of 30 balls that every failed shot shrinks by one (ball-ins cost
 // nothing); the hoop moves from the 21st throw. When the stock is empty a rewarded video buys
 // 20 balls and a resting hoop for 20 throws; giving up shows the result, pays score x 1.123
 // coins and updates the best endless ("arcade") score. Sits beside the session core.
-class GameControllerEndless : public engine::Component {
+class GameControllerEndless : public GameModeController {
   public:
     static constexpr int MOVE_BASKET_AFTER_THROWS = 20;
     static constexpr float BASKET_SPEED = 0.4f;
     static constexpr int REVIVE_BALLS = 20;
 
-    ZavGameConfig* gameConfig = nullptr;
     static GameControllerEndless* instance;
     int InitialBalls = 30;
     int numBallsLeft = 30;
     int shootCountStatic = 0;
     engine::Weak<engine::ui::Text> ballCountText;
-    std::string ad_key = "endless";
-    bool isRewardedAdFinished = false;
 
+    GameControllerEndless();
     std::string typeName() const override { return "GameControllerEndless"; }
     void awake() override;
     void onEnable() override;
@@ -39,24 +34,17 @@ class GameControllerEndless : public engine::Component {
     void start() override;
     void onDestroy() override;
 
-    void BallIn(int s);
     void BallFail();
     void BallThrow();
     void RefreshBallCount();
-    void DoStartGame() {}
-    void GameOver();
-    void GameEnd();
-    int CalCoinReward();
-    void TouchQuitEarly();
-    void PressReviveButton();
-    void PressGiveupButton();
-    void HandleRewardedAdWatchComplete();
-    void HandleRewardedAdClosed();
-    void DoRevive();
+
+  protected:
+    int bestScore() const override;
+    void storeBestScore(int score) override;
+    void recordResult(GameController& game) override;
+    void onRevived() override;
 
   private:
-    engine::Task reviveLater();
-
     int ballInToken_ = 0;
     int failToken_ = 0;
     int throwToken_ = 0;
