@@ -19,22 +19,9 @@ AdBanner::~AdBanner() {
 }
 
 void AdBanner::loadAd(const AdRequest& request) {
-    loading_ = true;
-    std::weak_ptr<AdBanner> self = weak_from_this();
-    service_.requestLoad(AdFormat::Banner, adUnitId_, request,
-                         [self](std::optional<AdError> error) {
-                             auto banner = self.lock();
-                             if (!banner)
-                                 return;
-                             banner->loading_ = false;
-                             if (error) {
-                                 banner->onAdFailedToLoad.raise(*error);
-                                 return;
-                             }
-                             banner->loaded_ = true;
-                             banner->service_.bannerChanged();
-                             banner->onAdLoaded.raise();
-                         });
+    AdService& service = service_;
+    service_.loadAd(AdFormat::Banner, adUnitId_, request, weak_from_this(), loading_, loaded_,
+                    onAdLoaded, onAdFailedToLoad, [&service] { service.bannerChanged(); });
 }
 
 void AdBanner::show() {

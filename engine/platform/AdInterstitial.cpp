@@ -16,21 +16,8 @@ void AdInterstitial::loadAd(const AdRequest& request) {
         logf("AdInterstitial.loadAd {}: already {}", adUnitId_, loaded_ ? "loaded" : "loading");
         return;
     }
-    loading_ = true;
-    std::weak_ptr<AdInterstitial> self = weak_from_this();
-    service_.requestLoad(AdFormat::Interstitial, adUnitId_, request,
-                         [self](std::optional<AdError> error) {
-                             auto ad = self.lock();
-                             if (!ad)
-                                 return;
-                             ad->loading_ = false;
-                             if (error) {
-                                 ad->onAdFailedToLoad.raise(*error);
-                                 return;
-                             }
-                             ad->loaded_ = true;
-                             ad->onAdLoaded.raise();
-                         });
+    service_.loadAd(AdFormat::Interstitial, adUnitId_, request, weak_from_this(), loading_, loaded_,
+                    onAdLoaded, onAdFailedToLoad);
 }
 
 void AdInterstitial::show() {

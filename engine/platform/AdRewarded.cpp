@@ -17,21 +17,8 @@ void AdRewarded::loadAd(const AdRequest& request) {
              shown_ ? "shown" : (loaded_ ? "loaded" : "loading"));
         return;
     }
-    loading_ = true;
-    std::weak_ptr<AdRewarded> self = weak_from_this();
-    service_.requestLoad(AdFormat::Rewarded, adUnitId_, request,
-                         [self](std::optional<AdError> error) {
-                             auto ad = self.lock();
-                             if (!ad)
-                                 return;
-                             ad->loading_ = false;
-                             if (error) {
-                                 ad->onAdFailedToLoad.raise(*error);
-                                 return;
-                             }
-                             ad->loaded_ = true;
-                             ad->onAdLoaded.raise();
-                         });
+    service_.loadAd(AdFormat::Rewarded, adUnitId_, request, weak_from_this(), loading_, loaded_,
+                    onAdLoaded, onAdFailedToLoad);
 }
 
 void AdRewarded::failToShow(std::string message) {

@@ -74,6 +74,30 @@ void AdService::requestLoad(AdFormat format, const std::string& adUnitId, const 
     loads_.push_back(std::move(load));
 }
 
+void AdService::loadAd(AdFormat format, const std::string& adUnitId, const AdRequest& request,
+                       std::weak_ptr<void> owner, bool& loading, bool& loaded,
+                       const AdEvent<>& loadedEvent, const AdEvent<const AdError&>& failedEvent,
+                       std::function<void()> onFilled) {
+    loading = true;
+    // The flags and events are members of `owner`: touched only while it is alive.
+    requestLoad(format, adUnitId, request,
+                [owner = std::move(owner), &loading, &loaded, &loadedEvent, &failedEvent,
+                 onFilled = std::move(onFilled)](std::optional<AdError> error) {
+                    auto alive = owner.lock();
+                    if (!alive)
+                        return;
+                    loading = false;
+                    if (error) {
+                        failedEvent.raise(*error);
+                        return;
+                    }
+                    loaded = true;
+                    if (onFilled)
+                        onFilled();
+                    loadedEvent.raise();
+                });
+}
+
 void AdService::post(std::function<void()> event) {
     if (event)
         posted_.push_back(std::move(event));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Subsystem.h"
+#include "engine/platform/AdEvent.h"
 #include "engine/platform/AdPresenter.h"
 #include "engine/platform/AdRequest.h"
 #include "engine/platform/AdSimulation.h"
@@ -79,6 +80,13 @@ class AdService : public Subsystem {
     // later frame, never from inside this call.
     void requestLoad(AdFormat format, const std::string& adUnitId, const AdRequest& request,
                      std::function<void(std::optional<AdError>)> done);
+    // Ads: the load cycle every ad kind shares. Sends the request; when the outcome arrives and
+    // the ad (`owner`) still exists, clears `loading`, then on a fill sets `loaded`, runs
+    // `onFilled` and raises `loadedEvent`, else raises `failedEvent` with the error.
+    void loadAd(AdFormat format, const std::string& adUnitId, const AdRequest& request,
+                std::weak_ptr<void> owner, bool& loading, bool& loaded,
+                const AdEvent<>& loadedEvent, const AdEvent<const AdError&>& failedEvent,
+                std::function<void()> onFilled = {});
     // Ads: runs `event` at the start of the next frame.
     void post(std::function<void()> event);
     // Ads: whether this show fails in the simulation.
