@@ -47,16 +47,7 @@ class LoadingIndicator : public engine::Component {
 void buildLoadingScene(engine::Engine&) {
     ui::Canvas& canvas = ui::createCanvas("LoadingCanvas");
     GameObject& root = canvas.gameObject();
-    GameObject& bg = ui::createUiObject("Backdrop", &root);
-    ui::sizeToScreen(ui::rectOf(bg));
-    auto& bgImage = bg.addComponent<ui::Image>();
-    ui::RoundedRectStyle gradient;
-    gradient.radius = 0;
-    gradient.top = UiKit::navyTop();
-    gradient.bottom = UiKit::navy();
-    gradient.height = 1280;
-    gradient.pixelsPerUnit = 0.05f;
-    bgImage.sprite = ui::roundedRectSprite(gradient);
+    UiKit::backdrop(root);
 
     auto& controller = root.addComponent<ZavLoadingController>();
     const int level = ZavGame::playMode == ZavPlayMode::TIME ? 9902 : 9901;

@@ -27,17 +27,7 @@ constexpr float kSocialButton = 96;
 
 // The backdrop: the machine's navy fading up, with the two neon strips under the title.
 void backdrop(GameObject& canvas) {
-    GameObject& bg = ui::createUiObject("Backdrop", &canvas);
-    ui::sizeToScreen(ui::rectOf(bg));
-    auto& image = bg.addComponent<ui::Image>();
-    ui::RoundedRectStyle gradient;
-    gradient.radius = 0;
-    gradient.top = UiKit::navyTop();
-    gradient.bottom = UiKit::navy();
-    gradient.height = 1280;
-    gradient.pixelsPerUnit = 0.05f;
-    image.sprite = ui::roundedRectSprite(gradient);
-    image.raycastTarget = false;
+    UiKit::backdrop(canvas);
     const struct {
         float y;
         glm::vec4 color;

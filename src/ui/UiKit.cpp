@@ -71,6 +71,21 @@ GameObject& UiKit::panel(GameObject& parent, glm::vec2 size, glm::vec4 color, fl
     return root;
 }
 
+ui::Image& UiKit::backdrop(GameObject& canvas) {
+    GameObject& bg = ui::createUiObject("Backdrop", &canvas);
+    ui::sizeToScreen(ui::rectOf(bg));
+    auto& image = bg.addComponent<ui::Image>();
+    ui::RoundedRectStyle gradient;
+    gradient.radius = 0;
+    gradient.top = navyTop();
+    gradient.bottom = navy();
+    gradient.height = 1280;
+    gradient.pixelsPerUnit = 0.05f;
+    image.sprite = ui::roundedRectSprite(gradient);
+    image.raycastTarget = false;
+    return image;
+}
+
 GameObject& UiKit::scrim(GameObject& parent, float alpha) {
     GameObject& scrim = ui::createUiObject("Scrim", &parent);
     ui::sizeToScreen(ui::rectOf(scrim));

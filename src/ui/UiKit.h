@@ -55,6 +55,8 @@ class UiKit {
     // corners and shadow for content authored larger (a dialog shown at 0.6 scale uses 1/0.6).
     static engine::GameObject& panel(engine::GameObject& parent, glm::vec2 size,
                                      glm::vec4 color = panelFill(), float unit = 1.0f);
+    // The machine's navy backdrop fading up, sized to the screen; it catches no presses.
+    static engine::ui::Image& backdrop(engine::GameObject& canvas);
     // A 60 % black layer over the whole screen that also catches stray presses.
     static engine::GameObject& scrim(engine::GameObject& parent, float alpha = 0.6f);
     // A text; `bold` picks DejaVu Sans Bold. Titles and light text get a soft shadow.
