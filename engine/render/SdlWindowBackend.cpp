@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ads/AdPanels.h"
 #include "common/LocalClock.h"
 #include "config/GameSettings.h"
 #include "data/DataPlayer.h"
@@ -50,8 +49,6 @@ void AdController::awake() {
     androidRewardAd = settings.adRewarded;
     rewardedAdFailLoadNum = 0;
     engine::GameObject::dontDestroyOnLoad(gameObject());
-    // The simulated network draws its ads with the game's UI kit.
-    AdPanels::ensure(engine());
 }
 
 void AdController::onDestroy() {

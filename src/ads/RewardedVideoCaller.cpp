@@ -9,8 +9,9 @@
 
 namespace quarzo {
 
-RewardedVideoCaller::RewardedVideoCaller(std::string adKey, std::string logName)
-    : ad_key(std::move(adKey)), logName_(std::move(logName)) {}
+RewardedVideoCaller::RewardedVideoCaller(engine::Component& owner, std::string adKey,
+                                         std::string logName)
+    : ad_key(std::move(adKey)), owner_(owner), logName_(std::move(logName)) {}
 
 bool RewardedVideoCaller::showRewardedVideo() {
     if (EventController::instance)
@@ -21,15 +22,16 @@ bool RewardedVideoCaller::showRewardedVideo() {
             EventController::instance->rewardAdCantWatch(ad_key);
         return false;
     }
-    // The video may outlive this caller (a scene left while it shows).
-    engine::Weak<RewardedVideoCaller> self(this);
-    ads->addRewardedAdOnUserEarnedReward([self] {
-        if (auto* s = self.get())
-            s->HandleRewardedAdWatchComplete();
+    // The video may outlive this caller (a scene left while it shows): the handlers reach it
+    // only while its owning component is alive.
+    engine::Weak<engine::Component> owner(&owner_);
+    ads->addRewardedAdOnUserEarnedReward([owner, self = this] {
+        if (owner.get())
+            self->HandleRewardedAdWatchComplete();
     });
-    ads->addRewardedAdOnAdClosed([self] {
-        if (auto* s = self.get())
-            s->HandleRewardedAdClosed();
+    ads->addRewardedAdOnAdClosed([owner, self = this] {
+        if (owner.get())
+            self->HandleRewardedAdClosed();
     });
     ads->ShowRewardedAd();
     return true;
@@ -44,7 +46,7 @@ void RewardedVideoCaller::HandleRewardedAdWatchComplete() {
 
 void RewardedVideoCaller::HandleRewardedAdClosed() {
     engine::log(logName_ + ".HandleRewardedAdClosed event received");
-    startTask(grantRewardLater());
+    owner_.startTask(grantRewardLater());
 }
 
 engine::Task RewardedVideoCaller::grantRewardLater() {

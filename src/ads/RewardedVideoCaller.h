@@ -11,7 +11,11 @@ namespace quarzo {
 // loaded, let the reward event only raise a flag, and grant the reward 0.1 s after the close
 // (a reward event that comes late within that wait still counts). Handlers are never removed:
 // they go with the shown ad when it is discarded at its close.
-class RewardedVideoCaller : public engine::Component {
+//
+// A mix-in, not a component of its own: the callers (the session core, the modes, the store)
+// are components of other kinds, and the grant runs as a task of the owning component, so it
+// ends with it (a scene left while the video shows).
+class RewardedVideoCaller {
   public:
     std::string ad_key;  // the analytics name of this caller's video
     bool isRewardedAdFinished = false;
@@ -20,8 +24,10 @@ class RewardedVideoCaller : public engine::Component {
     void HandleRewardedAdClosed();
 
   protected:
-    // `logName` starts the handlers' log lines ("<logName>.HandleRewardedAdClosed ...").
-    RewardedVideoCaller(std::string adKey, std::string logName);
+    // `owner` is the component this is part of; `logName` starts the handlers' log lines
+    // ("<logName>.HandleRewardedAdClosed ...").
+    RewardedVideoCaller(engine::Component& owner, std::string adKey, std::string logName);
+    virtual ~RewardedVideoCaller() = default;
 
     // Reports the press; without a loaded video reports that too and returns false, else adds
     // this caller's handlers to the video, shows it and returns true.
@@ -32,6 +38,7 @@ class RewardedVideoCaller : public engine::Component {
   private:
     engine::Task grantRewardLater();
 
+    engine::Component& owner_;
     std::string logName_;
 };
 

@@ -1,14 +1,18 @@
 #include "app/App.h"
 
 #include <exception>
+#include <iostream>
 #include <memory>
 
-#include "app/AppHooks.h"
+#include "app/Startup.h"
+#include "demo/AutoplayRun.h"
+#include "demo/ThrowsRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AnalyticsSink.h"
 #include "engine/platform/DataDirectory.h"
 #include "scenes/PersistentSingletons.h"
+#include "scenes/SceneList.h"
 
 namespace quarzo {
 
@@ -17,44 +21,31 @@ namespace {
 // A headless run without --frames stops here, so a stuck scene cannot run forever: ten
 // minutes of game time.
 constexpr long long kHeadlessFrameLimit = 36000;
+// The bot's runs replay the same game for the same seed; this one when none is given.
+constexpr std::uint32_t kDefaultSeed = 1;
 
-}  // namespace
+// --throws N: the bot throws N balls at the resting hoop, one JSON line each.
+int runThrowsMode(engine::Engine& engine, const AppOptions& options) {
+    const ThrowsSummary s =
+        runThrows(engine, options.throws, options.seed.value_or(kDefaultSeed), std::cout);
+    return s.throws == options.throws ? 0 : 1;
+}
 
-int runApp(const AppOptions& options) {
-    const std::string dataDir =
-        options.dataDir.empty() ? engine::DataDirectory::defaultFor("quarzo") : options.dataDir;
-    if (!engine::DataDirectory::set(dataDir))
-        return 1;
-    engine::Log::openFile(engine::DataDirectory::file("quarzo.log"));
-    engine::logf("Quarzo {} starting, data in {}{}", QUARZO_VERSION, dataDir,
-                 options.headless ? " (headless)" : "");
-    engine::AnalyticsSink::install(std::make_shared<engine::JsonLinesAnalyticsSink>(
-        engine::DataDirectory::file("analytics.jsonl")));
-    if (options.seed)
-        engine::Random::seed(*options.seed);
+// --autoplay time|endless: the bot plays a whole game through the real screens.
+int runAutoplayMode(engine::Engine& engine, const AppOptions& options) {
+    AutoplayOptions autoplay;
+    autoplay.timeMode = options.autoplay == "time";
+    autoplay.revives = options.revives;
+    autoplay.doubleReward = options.doubleReward;
+    autoplay.waitForUploads = !options.server.empty();
+    autoplay.seed = options.seed.value_or(kDefaultSeed);
+    // --frames stops the run early (a screenshot of that frame, a look at the game so far).
+    autoplay.frameLimit = options.frames > 0 ? options.frames : -1;
+    return runAutoplay(engine, autoplay);
+}
 
-    std::unique_ptr<engine::Clock> clock;
-    // A screenshot run steps the virtual clock too, so frame N shows the same moment every time.
-    if (options.headless || !options.screenshot.empty())
-        clock = std::make_unique<engine::VirtualClock>();
-    else
-        clock = std::make_unique<engine::RealClock>();
-    engine::Engine engine(std::move(clock));
-    // A start-up step that cannot go on (a broken configuration file, a refused server URL)
-    // throws; the run stops here with its message instead of playing in a broken state.
-    try {
-        AppHooks::runSetups(engine, options);
-    } catch (const std::exception& e) {
-        engine::logf("Quarzo cannot start: {}", e.what());
-        engine::Log::closeFile();
-        return 1;
-    }
-
-    if (auto code = AppHooks::runMode(engine, options)) {
-        engine::Log::closeFile();
-        return *code;
-    }
-
+// A player's run: the boot scene (or --scene) until the game quits or --frames have run.
+int runScenes(engine::Engine& engine, const AppOptions& options) {
     const std::string scene = options.scene.empty() ? kBootScene : options.scene;
     // A run that skips the boot scene still needs the persistent singletons first.
     ensurePersistentSingletons();
@@ -69,8 +60,55 @@ int runApp(const AppOptions& options) {
         engine.frame();
     engine::logf("Quarzo stopping after {} frames ({:.2f} s of game time)",
                  engine.time().frameCount, engine.time().unscaledTime);
-    engine::Log::closeFile();
     return engine.exitCode();
+}
+
+}  // namespace
+
+int runApp(const AppOptions& options) {
+    // 1. The data directory, the log and the analytics stream: everything after may log.
+    const std::string dataDir =
+        options.dataDir.empty() ? engine::DataDirectory::defaultFor("quarzo") : options.dataDir;
+    if (!engine::DataDirectory::set(dataDir))
+        return 1;
+    engine::Log::openFile(engine::DataDirectory::file("quarzo.log"));
+    engine::logf("Quarzo {} starting, data in {}{}", QUARZO_VERSION, dataDir,
+                 options.headless ? " (headless)" : "");
+    engine::AnalyticsSink::install(std::make_shared<engine::JsonLinesAnalyticsSink>(
+        engine::DataDirectory::file("analytics.jsonl")));
+    if (options.seed)
+        engine::Random::seed(*options.seed);
+
+    // 2. The engine on its clock. A screenshot run steps the virtual clock too, so frame N shows
+    // the same moment every time.
+    std::unique_ptr<engine::Clock> clock;
+    if (options.headless || !options.screenshot.empty())
+        clock = std::make_unique<engine::VirtualClock>();
+    else
+        clock = std::make_unique<engine::RealClock>();
+    engine::Engine engine(std::move(clock));
+
+    // 3. The start-up steps (Startup.cpp): resources, settings, window, physics, network, audio,
+    // UI, ads, the game configuration and the scenes. One that cannot go on stops the run with
+    // its message instead of playing in a broken state.
+    try {
+        runStartup(startupSteps(), engine, options);
+    } catch (const std::exception& e) {
+        engine::logf("Quarzo cannot start: {}", e.what());
+        engine::Log::closeFile();
+        return 1;
+    }
+
+    // 4. The run mode: the bot's throws, a whole game by the bot, or the scenes.
+    int code = 0;
+    if (options.throws > 0)
+        code = runThrowsMode(engine, options);
+    else if (!options.autoplay.empty())
+        code = runAutoplayMode(engine, options);
+    else
+        code = runScenes(engine, options);
+    engine::Log::closeFile();
+    return code;
 }
 
 }  // namespace quarzo

@@ -21,7 +21,4 @@ struct AppOptions {
     bool doubleReward = false;
 };
 
-// The scene a run starts in unless --scene names another.
-inline constexpr const char* kBootScene = "Boot";
-
 }  // namespace quarzo

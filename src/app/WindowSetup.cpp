@@ -1,12 +1,10 @@
-#include "app/AppHooks.h"
+#include "app/WindowSetup.h"
+
 #include "engine/core/Engine.h"
 #include "engine/render/WindowBackend.h"
 
 namespace quarzo {
 
-namespace {
-
-// The window comes first: it fixes the screen size that the camera and the UI lay out against.
 void installWindow(engine::Engine& engine, const AppOptions& options) {
     if (options.headless) {
         if (!options.screenshot.empty())
@@ -34,9 +32,5 @@ void installWindow(engine::Engine& engine, const AppOptions& options) {
     }
     engine.addSubsystem(std::move(backend));
 }
-
-const AppSetupRegistrar windowSetup(kSetupWindow, "window", installWindow);
-
-}  // namespace
 
 }  // namespace quarzo

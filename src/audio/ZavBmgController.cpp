@@ -4,7 +4,7 @@
 #include "engine/audio/ClipLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/GameController.h"
+#include "sim/GameSession.h"
 
 namespace quarzo {
 
@@ -71,7 +71,8 @@ void ZavBmgController::Pause() {
 void ZavBmgController::Resume() {
     if (!audioSource || audioSource->isPlaying())
         return;
-    if (GameController::instance)
+    // In a game scene (its session is there) the in-game music, else the menu's.
+    if (GameSession::instance)
         PlayInGame();
     else
         PlayOutGame();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/AchieveType.h"
+#include "config/AchieveType.h"
 
 namespace quarzo {
 

@@ -1,4 +1,5 @@
 #include "config/ZavGameConfig.h"
+#include "common/SingleMode.h"
 
 #include "config/BallMaterials.h"
 #include "config/ConfigReader.h"
@@ -52,7 +53,7 @@ void ZavGameConfig::onDestroy() {
 }
 
 std::string ZavGameConfig::singleLevelName(int level) {
-    return level == 9902 ? "TIME LIMIT" : "ENDLESS";
+    return level == levelCode(SingleMode::TIME) ? "TIME LIMIT" : "ENDLESS";
 }
 
 void ZavGameConfig::FirstInit() {

@@ -48,7 +48,7 @@ class ZavGameConfig : public engine::Component {
     const std::vector<BallConfig>& BallsConfig() const { return ballsConfig; }
     const std::vector<AchieveConfig>& AchievesConfig() const { return achievesConfig; }
 
-    // "TIME LIMIT" for 9902, "ENDLESS" for every other level code.
+    // "TIME LIMIT" for the time-limit level code, "ENDLESS" for every other level code.
     static std::string singleLevelName(int level);
 
     // Loads and parses the three configuration files; ConfigError when one is missing or

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "data/AchieveType.h"
+#include "config/AchieveType.h"
 
 namespace quarzo {
 

@@ -5,7 +5,7 @@
 #include "data/DataPlayer.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Sha1.h"
-#include "online/TimeManager.h"
+#include "common/ServerClock.h"
 
 namespace quarzo {
 
@@ -87,7 +87,7 @@ bool DataBooking::Add(BookingEventType eventType, MoneyType moneyType, std::int6
         .bind(7, engine::DeviceInfo::appVersion())
         .bind(8, note)
         .bind(9, checksum(eventType, moneyType, delta, result))
-        .bind(10, TimeManager::serverNow().format())
+        .bind(10, ServerClock::now().format())
         .bind(11, LocalClock::now().format());
     insert.run();
     return true;

@@ -7,7 +7,7 @@
 #include "data/DBController.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceInfo.h"
-#include "online/TimeManager.h"
+#include "common/ServerClock.h"
 
 namespace quarzo {
 
@@ -92,7 +92,7 @@ std::int64_t DataLevelsTry::Insert(int level) {
            "INSERT INTO t_level_try (level, start_time_local, start_time, ver) VALUES (?, ?, ?, ?)")
         .bind(1, level)
         .bind(2, LocalClock::now().format())
-        .bind(3, TimeManager::serverNow().format())
+        .bind(3, ServerClock::now().format())
         .bind(4, engine::DeviceInfo::appVersion())
         .run();
     SqliteStatement last = con.prepare("SELECT last_insert_rowid()");
@@ -119,7 +119,7 @@ void DataLevelsTry::UpdateResult(std::int64_t id, int pass, int score, int gem, 
         .bind(11, gem)
         .bind(12, coin)
         .bind(13, LocalClock::now().format())
-        .bind(14, TimeManager::serverNow().format())
+        .bind(14, ServerClock::now().format())
         .bind(15, id);
     update.run();
 }

@@ -1,8 +1,9 @@
 #include "demo/AutoplayDirector.h"
+#include "common/SingleMode.h"
 
 #include <fmt/format.h>
 
-#include "ads/AdPanels.h"
+#include "ui/AdPanels.h"
 #include "data/DataBooking.h"
 #include "data/DataLevelsTry.h"
 #include "data/DataPlayer.h"
@@ -12,8 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AdService.h"
 #include "game/GameController.h"
-#include "game/ZavBall.h"
-#include "game/ZavPlayerController.h"
+#include "sim/ZavBall.h"
+#include "sim/ZavPlayerController.h"
 
 namespace quarzo {
 
@@ -28,7 +29,7 @@ constexpr int kReviveAttempts = 4;
 // needs misses to end.
 constexpr double kMissShareTime = 0.10, kRingShareTime = 0.25;
 constexpr double kMissShareEndless = 0.30, kRingShareEndless = 0.25;
-constexpr int kLevelTime = 9902;
+constexpr int kLevelTime = levelCode(SingleMode::TIME);
 
 bool active(const engine::Weak<engine::GameObject>& object) {
     engine::GameObject* o = object.get();

@@ -1,40 +1,38 @@
+#include "demo/AutoplayRun.h"
+
 #include <iostream>
 
-#include "app/AppHooks.h"
 #include "demo/AutoplayDirector.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "scenes/SceneList.h"
 #include "scenes/PersistentSingletons.h"
 
-// --autoplay time|endless: one whole game through the real screens, played by the bot, then
-// one JSON line with its figures on standard output.
 namespace quarzo {
 namespace {
 
-constexpr std::uint32_t kDefaultSeed = 1;
 // A run that has not finished after this much game time gives up (an endless game of a
 // strong bot with many revives stays well below).
 constexpr double kGameSecondsLimit = 3600;
 
-std::optional<int> runAutoplay(engine::Engine& engine, const AppOptions& options) {
-    if (options.autoplay.empty())
-        return std::nullopt;
-    const std::uint32_t seed = options.seed.value_or(kDefaultSeed);
+}  // namespace
+
+int runAutoplay(engine::Engine& engine, const AutoplayOptions& options) {
+    const std::uint32_t seed = options.seed;
     engine::Random::seed(seed);
     ensurePersistentSingletons();
     engine::GameObject& object = engine::GameObject::create("AutoplayDirector");
     auto& director = object.addComponent<AutoplayDirector>();
-    director.timeMode = options.autoplay == "time";
+    director.timeMode = options.timeMode;
     director.revives = options.revives;
     director.doubleReward = options.doubleReward;
-    director.waitForUploads = !options.server.empty();
+    director.waitForUploads = options.waitForUploads;
     director.seed = seed;
     if (!engine.scenes().loadNow(kBootScene))
         return 2;
-    // --frames stops the run early (a screenshot of that frame, a look at the game so far).
-    const long long frameLimit = options.frames > 0 ? options.frames : -1;
+    const long long frameLimit = options.frameLimit;
     while (!director.done() && !engine.quitRequested() &&
            engine.time().unscaledTime < kGameSecondsLimit &&
            (frameLimit < 0 || engine.time().frameCount < frameLimit))
@@ -53,7 +51,4 @@ std::optional<int> runAutoplay(engine::Engine& engine, const AppOptions& options
     return result.finished ? 0 : 1;
 }
 
-const AppRunModeRegistrar autoplayMode("autoplay", runAutoplay);
-
-}  // namespace
 }  // namespace quarzo

@@ -9,10 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
-#include "game/GameController.h"
-#include "game/ZavBall.h"
-#include "game/ZavPlayerController.h"
+#include "engine/core/Camera.h"
+#include "sim/GameSession.h"
+#include "sim/ZavBall.h"
+#include "sim/ZavPlayerController.h"
 
 namespace quarzo {
 
@@ -38,7 +38,7 @@ constexpr float kDragLead = 1.8f;
 constexpr float kAboveHoldBand = 0.32f;
 
 ZavPlayerController* swipeInput() {
-    GameController* game = GameController::instance;
+    GameSession* game = GameSession::instance;
     return game ? game->gameObject().getComponent<ZavPlayerController>() : nullptr;
 }
 
@@ -212,7 +212,7 @@ void ShotBot::update() {
 
     switch (phase_) {
         case Phase::Choose: {
-            if (done() || GameController::instance->gameStatus != Status_Normal)
+            if (done() || GameSession::instance->gameStatus != Status_Normal)
                 return;
             if (cooldown_ > 0) {
                 --cooldown_;

@@ -5,7 +5,6 @@
 #include <iostream>
 #include <ostream>
 
-#include "app/AppHooks.h"
 #include "demo/ShotBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,18 +14,8 @@ namespace quarzo {
 
 namespace {
 
-constexpr std::uint32_t kDefaultSeed = 1;
 // Generous game time per throw before the run gives up (a throw takes about two seconds).
 constexpr double kSecondsPerThrowLimit = 30.0;
-
-const AppRunModeRegistrar throwsMode(
-    "throws", [](engine::Engine& engine, const AppOptions& options) -> std::optional<int> {
-        if (options.throws <= 0)
-            return std::nullopt;
-        const ThrowsSummary s =
-            runThrows(engine, options.throws, options.seed.value_or(kDefaultSeed), std::cout);
-        return s.throws == options.throws ? 0 : 1;
-    });
 
 }  // namespace
 

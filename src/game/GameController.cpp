@@ -1,7 +1,5 @@
 #include "game/GameController.h"
 
-#include <array>
-
 #include "ads/AdController.h"
 #include "audio/ZavBmgController.h"
 #include "common/LocalClock.h"
@@ -10,14 +8,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "game/CounterText.h"
 #include "online/BookingController.h"
 #include "online/EventController.h"
 #include "ui/UIController.h"
-#include "ui/UiSounds.h"
+#include "audio/UiSounds.h"
 
 namespace quarzo {
 
@@ -25,18 +21,6 @@ GameController* GameController::instance = nullptr;
 
 namespace {
 
-// Rows of three, two and one ball, in world coordinates.
-constexpr std::array<glm::vec3, 6> kRack{{
-    {-0.6f, 3.0f, 0.0f},
-    {0.0f, 3.0f, 0.0f},
-    {0.6f, 3.0f, 0.0f},
-    {-0.3f, 3.0f, 0.6f},
-    {0.3f, 3.0f, 0.6f},
-    {0.0f, 3.0f, 1.2f},
-}};
-constexpr int kBallLayer = 8;
-// The basket turns at this local x on either side.
-constexpr float kBasketTurnX = 0.8f;
 // The minimum game length before the end-of-game interstitial check says yes.
 constexpr int kInterstitialMinSession = 10;
 
@@ -46,24 +30,23 @@ EventController* events() {
 
 }  // namespace
 
-GameController::GameController() : RewardedVideoCaller("double_reward", "GameController") {}
+GameController::GameController()
+    : RewardedVideoCaller(*this, "double_reward", "GameController") {}
 
 void GameController::awake() {
+    GameSession::awake();
     instance = this;
 }
 
 void GameController::onDestroy() {
     if (instance == this)
         instance = nullptr;
+    GameSession::onDestroy();
 }
 
 void GameController::start() {
     gameConfig = ZavGameConfig::instance;
-    colPair.assign(clothSphereColliderPairNum, engine::ClothSphereColliderPair{});
-    balls.clear();
-    resetBalls();
-    RefreshScore();
-    CountDown();
+    GameSession::start();
     if (ZavGameConfig::IsBMGOn() && ZavBmgController::instance)
         ZavBmgController::instance->PlayInGame();
     beginTime = LocalClock::now();
@@ -74,29 +57,17 @@ void GameController::start() {
     }
 }
 
-void GameController::PauseGame() {
-    engine().time().timeScale = 0.0f;
-}
-
-void GameController::ResumeGame() {
+float GameController::playTimeScale() const {
     ZavGameConfig* config = gameConfig ? gameConfig : ZavGameConfig::instance;
-    engine().time().timeScale = config ? config->gameTimeScale : 1.0f;
+    return config ? config->gameTimeScale : 1.0f;
 }
 
-void GameController::CountDown() {
-    gameStatus = Status_CountDown;
-    if (engine::GameObject* layer = countDownLayer.get()) {
-        layer->setActive(true);
-        return;
-    }
-    // A scene without the count-down overlay (the free-throw court) has nothing to wait for.
-    StartGame();
-}
-
-void GameController::StartGame() {
-    engine::log("GameController.StartGame");
-    gameStatus = Status_Normal;
-    gameObject().sendMessage("DoStartGame");
+bool GameController::showCountDown() {
+    engine::GameObject* layer = countDownLayer.get();
+    if (!layer)
+        return false;
+    layer->setActive(true);
+    return true;
 }
 
 void GameController::RefreshScore() {
@@ -104,135 +75,24 @@ void GameController::RefreshScore() {
         text->setText(formatD3(score));
 }
 
-void GameController::StartMoveBasket(float speed) {
-    if (basketMove)
-        return;
-    basketSpeed = speed;
-    basketMove = true;
+void GameController::onBasketMotion(bool moving) {
     if (engine::GameObject* light = flashLight.get())
-        light->setActive(true);
+        light->setActive(moving);
 }
 
-void GameController::StopMoveBasket() {
-    basketMove = false;
-    if (engine::GameObject* light = flashLight.get())
-        light->setActive(false);
-}
-
-void GameController::fixedUpdate() {
-    if (basketMove)
-        moveBasket(engine().time().fixedDeltaTime);
-}
-
-void GameController::moveBasket(float dt) {
-    engine::GameObject* b = basket.get();
-    if (!b)
-        return;
-    glm::vec3 p = b->transform().localPosition();
-    if (direction == Move_Left) {
-        if (p.x >= kBasketTurnX) {
-            direction = Move_Right;  // and moves back in this same step
-        } else {
-            p.x += basketSpeed * dt;
-            b->transform().setLocalPosition(p);
-            return;
-        }
-    }
-    if (p.x <= -kBasketTurnX) {
-        direction = Move_Left;
-        return;
-    }
-    p.x -= basketSpeed * dt;
-    b->transform().setLocalPosition(p);
-}
-
-void GameController::ResetBasketPos() {
-    if (auto* cloth = net.get())
-        cloth->setEnabled(false);
-    if (engine::GameObject* b = basket.get()) {
-        glm::vec3 p = b->transform().localPosition();
-        p.x = 0;
-        b->transform().setLocalPosition(p);
-    }
-    startTask(enableNetLater());
-}
-
-engine::Task GameController::enableNetLater() {
-    co_await engine::waitSeconds(0.1);
-    if (auto* cloth = net.get())
-        cloth->setEnabled(true);
-}
-
-glm::quat GameController::GetRandomRotation() {
-    auto angle = [] { return static_cast<float>(engine::Random::rangeInt(0, 360)); };
-    const float a = angle(), b = angle(), c = angle();
-    return engine::quatFromEulerDegrees({a, b, c});
-}
-
-void GameController::resetBalls() {
-    for (auto& ball : balls)
-        engine::GameObject::destroy(ball.get());
-    balls.clear();
-    if (!ballTemplate)
-        return;
-    for (const glm::vec3& position : kRack) {
-        engine::GameObject& ball = engine::instantiate(ballTemplate);
-        ball.transform().setPosition(position);
-        ball.setLayer(kBallLayer);
-        ball.transform().setRotation(GetRandomRotation());
-        balls.emplace_back(&ball);
-        addBallCollider2Net(ball.getComponent<engine::SphereCollider>());
-    }
-}
-
-void GameController::addBallCollider2Net(engine::SphereCollider* collider) {
-    for (auto& pair : colPair) {
-        engine::SphereCollider* first = pair.first.get();
-        if (!first || !first->gameObject().activeInHierarchy()) {
-            pair.first = collider;
-            if (auto* cloth = net.get())
-                cloth->setSphereColliders(colPair);
-            return;
-        }
-    }
-}
-
-void GameController::BallIn(int s) {
-    if (s == 3)
-        ++cleanShotsCount;
-    score += s;
-    ++fieldGoalCount;
-    RefreshScore();
-}
-
-int GameController::GetGoalPercent() const {
-    if (shootCount <= 0)
-        return 0;
-    return fieldGoalCount * 100 / shootCount;
-}
-
-void GameController::GameOver() {
+void GameController::showGameOver() {
     if (engine::GameObject* layer = reviveLayer.get())
         layer->setActive(true);
-    gameStatus = Status_End;
 }
 
-void GameController::Revive() {
-    ++reviveNum;
+void GameController::hideGameOver() {
     if (engine::GameObject* layer = reviveLayer.get())
         layer->setActive(false);
-    gameStatus = Status_Normal;
 }
 
 bool GameController::GameEnd() {
-    if (_gameEnded) {
-        engine::log("GameController.GameEnd: the game has already ended");
+    if (!EndSession())
         return false;
-    }
-    _gameEnded = true;
-    _result = SessionResult{score, shootCount, fieldGoalCount, cleanShotsCount, GetGoalPercent()};
-    engine::log("Game End!!!");
-    gameStatus = Status_End;
     if (_tryId > 0) {
         DataLevelsTry::Stats stat = GenStatistic();
         stat[STAT_INTER_AD] = std::to_string(_TryShowInterstitial(true, kInterstitialMinSession));

@@ -2,17 +2,17 @@
 
 #include <utility>
 
+#include "audio/UiSounds.h"
 #include "data/DataPlayer.h"
 #include "engine/core/GameObject.h"
 #include "game/CoinReward.h"
 #include "game/GameController.h"
-#include "ui/UiSounds.h"
 
 namespace quarzo {
 
-GameModeController::GameModeController(std::string adKey, std::string logName,
-                                       BookingEventType coinEvent)
-    : RewardedVideoCaller(std::move(adKey), std::move(logName)), coinEvent_(coinEvent) {}
+GameModeController::GameModeController(engine::Component& owner, std::string adKey,
+                                       std::string logName, BookingEventType coinEvent)
+    : RewardedVideoCaller(owner, std::move(adKey), std::move(logName)), coinEvent_(coinEvent) {}
 
 void GameModeController::BallIn(int s) {
     if (GameController::instance)
@@ -20,10 +20,7 @@ void GameModeController::BallIn(int s) {
 }
 
 void GameModeController::GameOver() {
-    GameController* game = GameController::instance;
-    game->GameOver();
-    game->StopMoveBasket();
-    game->ResetBasketPos();
+    GameController::instance->EndPlay();
 }
 
 int GameModeController::CalCoinReward() {

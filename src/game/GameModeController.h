@@ -4,15 +4,19 @@
 #include "ads/RewardedVideoCaller.h"
 #include "data/DataBookingItem.h"
 
+namespace engine {
+class Component;
+}
+
 namespace quarzo {
 
 class GameController;
 class ZavGameConfig;
 
-// What the single-player mode add-ons share: they forward ball-ins to the session core, stop
-// and centre the hoop at the game over, offer a revive for a rewarded video (as often as the
-// player likes), and end the game by paying score x 1.123 coins and keeping the best score.
-// A mode supplies its best score, the ledger event of its coins and what a revive gives.
+// What the single-player mode add-ons share beside their rules: they offer a revive for a
+// rewarded video (as often as the player likes), and end the game by paying score x 1.123
+// coins and keeping the best score. A mode supplies its best score, the ledger event of its
+// coins and what a revive gives. A mix-in of the mode's component, like the video caller.
 class GameModeController : public RewardedVideoCaller {
   public:
     ZavGameConfig* gameConfig = nullptr;
@@ -29,7 +33,8 @@ class GameModeController : public RewardedVideoCaller {
     void DoRevive();
 
   protected:
-    GameModeController(std::string adKey, std::string logName, BookingEventType coinEvent);
+    GameModeController(engine::Component& owner, std::string adKey, std::string logName,
+                       BookingEventType coinEvent);
 
     virtual int bestScore() const = 0;
     virtual void storeBestScore(int score) = 0;

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "common/SingleMode.h"
 #include "engine/core/Component.h"
 #include "engine/platform/AnalyticsSink.h"
 
@@ -12,12 +13,12 @@ namespace quarzo {
 // own object.
 class EventController : public engine::Component {
   public:
-    static constexpr int LEVEL_CODE_ARCADE = 9901;
-    static constexpr int LEVEL_CODE_TIME = 9902;
-    static constexpr int LEVEL_CODE_DISTANCE = 9903;
-    static constexpr int LEVEL_CODE_PERI = 9904;
-    static constexpr int LEVEL_CODE_DUNK = 9905;
-    static constexpr int LEVEL_CODE_3PTR = 9906;
+    static constexpr int LEVEL_CODE_ARCADE = levelCode(SingleMode::ARCADE);
+    static constexpr int LEVEL_CODE_TIME = levelCode(SingleMode::TIME);
+    static constexpr int LEVEL_CODE_DISTANCE = levelCode(SingleMode::DISTANCE);
+    static constexpr int LEVEL_CODE_PERI = levelCode(SingleMode::PERIMETER);
+    static constexpr int LEVEL_CODE_DUNK = levelCode(SingleMode::DUNK);
+    static constexpr int LEVEL_CODE_3PTR = levelCode(SingleMode::THREE_POINTER);
 
     static EventController* instance;
 

@@ -1,5 +1,7 @@
 #include "online/TimeManager.h"
 
+#include "common/ServerClock.h"
+
 #include <cmath>
 
 #include "data/DataPlayer.h"
@@ -26,13 +28,16 @@ void TimeManager::awake() {
         return;
     }
     instance = this;
+    ServerClock::setSource(serverNow);
     engine::GameObject::dontDestroyOnLoad(gameObject());
     startTask(RequestTime());
 }
 
 void TimeManager::onDestroy() {
-    if (instance == this)
+    if (instance == this) {
         instance = nullptr;
+        ServerClock::setSource(nullptr);
+    }
 }
 
 void TimeManager::update() {

@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "scenes/SceneList.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,7 +16,10 @@ namespace ui = engine::ui;
 
 // The first scene: the persistent singletons come to life behind a splash of the title, and
 // the start menu follows after 0.5 s.
-const engine::SceneRegistrar kBoot("Boot", [](engine::Engine&) {
+
+}  // namespace
+void registerBootScene(engine::SceneRegistry& scenes) {
+    scenes.add("Boot", [](engine::Engine&) {
     engine::GameObject& holder = ensurePersistentSingletons();
     engine::GameObject& boot = engine::GameObject::create("Boot");
     boot.addComponent<ZavStartController>().gameController = &holder;
@@ -30,6 +34,6 @@ const engine::SceneRegistrar kBoot("Boot", [](engine::Engine&) {
         UiKit::label(canvas.gameObject(), "Loading...", UiKit::kHintSize, UiKit::hint());
     ui::rectOf(hint.gameObject()).place({0.5f, 0.5f}, {400, 40}, {0, -120});
 });
+}
 
-}  // namespace
 }  // namespace quarzo

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Prefab.h"
+#include "sim/CourtColliders.h"
 
 namespace engine {
 class GameObject;
@@ -9,29 +10,13 @@ class GameObject;
 
 namespace quarzo {
 
-class ZavPlayerController;
-
-// The court that every game scene plays on, built as objects under a root "Court": the camera
-// ("Main Camera", tagged "MainCamera"), the sloped floor (tag "floor"), the walls "wall_front"
-// (glass), "wall_left", "wall_right", "wall_top" (the far wall), the hoop assembly "basket"
-// (its children "ring", "board", "pole", "trigger1", "trigger2", the net cloth "net" and its
-// sound colliders tagged "net"), the trigger "PlayZone" over the landing area and trigger
-// volumes tagged "deadZone" around the court. Calls dressCourt on the root. Needs the
-// engine's physics world.
+// The court as a player meets it: the simulation's court (buildCourtColliders) dressed with
+// its look (dressCourt). Returns the root "Court".
 engine::GameObject& buildCourt();
-
-// Builds the hoop assembly under `parent`; buildCourt calls it.
-engine::GameObject& buildBasket(engine::GameObject& parent);
-
-// A basketball: tag "Basketball", layer 8, a rigid body and sphere collider with the court's
-// ball numbers, an audio source and ZavBall; dressed with dressBall.
+// A basketball as a player meets it: the simulation's ball (courtBallBody) with its audio
+// source and sounds (ZavBallAudio), the skin in use (BallSkin) and its look (dressBall).
 engine::Prefab courtBallTemplate();
-
-// Six balls from the template at the rack positions, each with a random rotation (a scene
-// without the session core's own rack).
+// Six dressed balls at the rack positions (a scene without the session's own rack).
 std::vector<engine::GameObject*> placeRack();
-
-// The swipe input on `holder` with the court's depth plane and forward throw.
-ZavPlayerController& addSwipeInput(engine::GameObject& holder);
 
 }  // namespace quarzo

@@ -8,7 +8,7 @@
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/ZavBall.h"
+#include "sim/ZavBall.h"
 
 namespace quarzo {
 

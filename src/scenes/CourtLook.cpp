@@ -8,14 +8,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Resources.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "scenes/CourtEffects.h"
 #include "scenes/CourtTextures.h"
-#include "scenes/CourtTuning.h"
+#include "sim/CourtTuning.h"
 
 namespace quarzo {
 

@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "scenes/SceneList.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Collider.h"
@@ -11,7 +12,10 @@ namespace {
 // Free throwing on the court, until the game modes arrive: the session core in play from the
 // first frame, the swipe input and the six-ball rack (balls roll back by themselves), each
 // ball one of the net's colliders.
-const engine::SceneRegistrar kCourt("court", [](engine::Engine&) {
+
+}  // namespace
+void registerCourtScene(engine::SceneRegistry& scenes) {
+    scenes.add("court", [](engine::Engine&) {
     buildCourt();
     engine::GameObject& game = engine::GameObject::create("GameController");
     game.addComponent<GameController>().gameStatus = Status_Normal;
@@ -22,6 +26,6 @@ const engine::SceneRegistrar kCourt("court", [](engine::Engine&) {
     if (engine::GameObject* net = engine::GameObject::find("net"))
         net->getComponent<engine::Cloth>()->setSphereColliders(std::move(netColliders));
 });
+}
 
-}  // namespace
 }  // namespace quarzo

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/BallInCue.h"
+#include "game/BallInCue.h"
 #include "ui/LedCounter.h"
 #include "ui/UiKit.h"
 

@@ -11,10 +11,10 @@
 #include "ui/LedCounter.h"
 #include "ui/MessageDialogTemplate.h"
 #include "ui/UiKit.h"
-#include "ui/ZavCountDownLayer.h"
-#include "ui/ZavPauseLayer.h"
-#include "ui/ZavReviveLayer.h"
-#include "ui/ZavSingleOverLayer.h"
+#include "game/ZavCountDownLayer.h"
+#include "game/ZavPauseLayer.h"
+#include "game/ZavReviveLayer.h"
+#include "game/ZavSingleOverLayer.h"
 
 namespace quarzo {
 

@@ -1,4 +1,6 @@
 #include "engine/core/Engine.h"
+#include "common/SingleMode.h"
+#include "scenes/SceneList.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Cloth.h"
 #include "engine/ui/Button.h"
@@ -11,11 +13,11 @@
 #include "scenes/GameHud.h"
 #include "scenes/GameOverlays.h"
 #include "scenes/WarningLight.h"
-#include "ui/GameUIController.h"
-#include "ui/UiSounds.h"
-#include "ui/ZavPauseLayer.h"
-#include "ui/ZavReviveLayer.h"
-#include "ui/ZavSingleOverLayer.h"
+#include "game/GameUIController.h"
+#include "audio/UiSounds.h"
+#include "game/ZavPauseLayer.h"
+#include "game/ZavReviveLayer.h"
+#include "game/ZavSingleOverLayer.h"
 #include "ui/ZavUIManager.h"
 
 namespace quarzo {
@@ -23,8 +25,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr int kLevelEndless = 9901;
-constexpr int kLevelTime = 9902;
 // The hoop's speed once it moves (the modes ask for it), in local units per second.
 constexpr float kBasketSpeed = 0.4f;
 // The in-game canvas draws under the dialogs and the ad panels.
@@ -48,7 +48,7 @@ void buildGameScene(bool timeMode) {
 
     GameObject& holder = GameObject::create("GameController");
     auto& game = holder.addComponent<GameController>();
-    game.levelCode = timeMode ? kLevelTime : kLevelEndless;
+    game.levelCode = levelCode(timeMode ? SingleMode::TIME : SingleMode::ARCADE);
     game.ballTemplate = courtBallTemplate();
     game.basket = basket;
     game.basketSpeed = kBasketSpeed;
@@ -108,9 +108,12 @@ void buildGameScene(bool timeMode) {
     overlays.homeButton->onClick.addListener([&game] { game.TouchQuit(); });
 }
 
-const engine::SceneRegistrar kGameTime("GameTime", [](engine::Engine&) { buildGameScene(true); });
-const engine::SceneRegistrar kGameEndless("GameEndless",
-                                          [](engine::Engine&) { buildGameScene(false); });
 
 }  // namespace
+void registerGameModeScenes(engine::SceneRegistry& scenes) {
+    scenes.add("GameTime", [](engine::Engine&) { buildGameScene(true); });
+    scenes.add("GameEndless",
+                                          [](engine::Engine&) { buildGameScene(false); });
+}
+
 }  // namespace quarzo

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/SingleMode.h"
 #include "config/ZavGameConfig.h"
 #include "engine/core/Engine.h"
+#include "scenes/SceneList.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -50,7 +52,8 @@ void buildLoadingScene(engine::Engine&) {
     UiKit::backdrop(root);
 
     auto& controller = root.addComponent<ZavLoadingController>();
-    const int level = ZavGame::playMode == ZavPlayMode::TIME ? 9902 : 9901;
+    const int level =
+        levelCode(ZavGame::playMode == ZavPlayMode::TIME ? SingleMode::TIME : SingleMode::ARCADE);
 
     ui::Image& logo = UiKit::icon(root, "Sprites/ui/logo", {520, 195});
     ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {520, 195}, {0, 330});
@@ -89,7 +92,10 @@ void buildLoadingScene(engine::Engine&) {
     indicator.percent = &percent;
 }
 
-const engine::SceneRegistrar kLoading("LoadingScene", buildLoadingScene);
 
 }  // namespace
+void registerLoadingScene(engine::SceneRegistry& scenes) {
+    scenes.add("LoadingScene", buildLoadingScene);
+}
+
 }  // namespace quarzo

@@ -6,6 +6,7 @@
 #include "online/DataSingletons.h"
 #include "online/EventController.h"
 #include "social/GameSDKManager.h"
+#include "ui/AdPanels.h"
 #include "ui/UIController.h"
 
 namespace quarzo {
@@ -24,6 +25,8 @@ engine::GameObject& ensurePersistentSingletons() {
     holder.addComponent<UIController>();
     addDataSingletons(holder);
     holder.addComponent<AdController>();
+    // The simulated ad network draws its ads with the game's UI kit, on a canvas of its own.
+    AdPanels::ensure(holder.engine());
     holder.addComponent<GameSDKManager>();
     return holder;
 }

@@ -1,7 +1,9 @@
 #include <string>
 
+#include "common/SingleMode.h"
 #include "data/DataPlayer.h"
 #include "engine/core/Engine.h"
+#include "scenes/SceneList.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -47,8 +49,10 @@ std::string threeDigits(int value) {
 }
 
 // A play button: level icon, mode name and the mode's best score.
-ui::Button& modeButton(GameObject& canvas, const char* name, const char* title,
-                       const char* levelIcon, int best, float y) {
+ui::Button& modeButton(GameObject& canvas, const char* name, const char* title, SingleMode level,
+                       int best, float y) {
+    // Each level's icon is named after its level code.
+    const std::string levelIcon = "Sprites/ui/" + std::to_string(levelCode(level));
     ui::Button& b = UiKit::button(canvas, "", kModeButtonSize);
     b.gameObject().setName(name);
     ui::rectOf(b.gameObject()).place({0.5f, 0.5f}, kModeButtonSize, {0, y});
@@ -104,10 +108,10 @@ void buildStartScene(engine::Engine&) {
     auto& menu = controllerObject.addComponent<StartUIController>();
 
     const DataPlayer& player = DataPlayer::getInstance();
-    modeButton(root, "PlayTimeButton", "TIME LIMIT", "Sprites/ui/9902", player.getBestTimeMode(),
+    modeButton(root, "PlayTimeButton", "TIME LIMIT", SingleMode::TIME, player.getBestTimeMode(),
                70)
         .onClick.addListener([&menu] { menu.playTime(); });
-    modeButton(root, "PlayEndlessButton", "ENDLESS", "Sprites/ui/9901", player.getBestArcade(), -90)
+    modeButton(root, "PlayEndlessButton", "ENDLESS", SingleMode::ARCADE, player.getBestArcade(), -90)
         .onClick.addListener([&menu] { menu.playEndless(); });
 
     const glm::vec4 dark = UiKit::frame();
@@ -135,7 +139,10 @@ void buildStartScene(engine::Engine&) {
     settings.setActive(false);
 }
 
-const engine::SceneRegistrar kStart("StartScene", buildStartScene);
 
 }  // namespace
+void registerStartScene(engine::SceneRegistry& scenes) {
+    scenes.add("StartScene", buildStartScene);
+}
+
 }  // namespace quarzo

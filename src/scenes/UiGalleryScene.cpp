@@ -3,6 +3,7 @@
 
 #include "ads/AdController.h"
 #include "engine/core/Engine.h"
+#include "scenes/SceneList.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -133,7 +134,6 @@ void buildGallery(engine::Engine&) {
     dialogs(root);
 }
 
-const engine::SceneRegistrar kGallery("ui-gallery", buildGallery);
 
 // Runs its action on the first frame, once the scene's persistent singletons have awoken.
 class OnFirstFrame : public engine::Component {
@@ -150,14 +150,19 @@ void buildWith(engine::Engine& e, std::function<void()> action) {
     GameObject::create("GalleryOpener").addComponent<OnFirstFrame>().action = std::move(action);
 }
 
-const engine::SceneRegistrar kGalleryMessage("ui-gallery-message", [](engine::Engine& e) {
+
+
+
+}  // namespace
+void registerUiGalleryScenes(engine::SceneRegistry& scenes) {
+    scenes.add("ui-gallery", buildGallery);
+    scenes.add("ui-gallery-message", [](engine::Engine& e) {
     buildWith(e, [] {
         if (UIController::instance)
             UIController::instance->ShowMsgDialog("Coins NOT Enough", 0);
     });
 });
-
-const engine::SceneRegistrar kGalleryConfirm("ui-gallery-confirm", [](engine::Engine& e) {
+    scenes.add("ui-gallery-confirm", [](engine::Engine& e) {
     buildWith(e, [] {
         if (PanelConfirm* panel = PanelConfirm::createInstance(nullptr)) {
             panel->setTitle("BUY BALL");
@@ -165,10 +170,9 @@ const engine::SceneRegistrar kGalleryConfirm("ui-gallery-confirm", [](engine::En
         }
     });
 });
-
-const engine::SceneRegistrar kGallerySettings("ui-gallery-settings", [](engine::Engine& e) {
+    scenes.add("ui-gallery-settings", [](engine::Engine& e) {
     buildWith(e, [] { SettingsPanelTemplate::build(&UIController::popupLayer()); });
 });
+}
 
-}  // namespace
 }  // namespace quarzo

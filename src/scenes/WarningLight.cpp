@@ -9,7 +9,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/SpriteLoader.h"
-#include "scenes/CourtTuning.h"
+#include "sim/CourtTuning.h"
 
 namespace quarzo {
 

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "social/FacebookRankItem.h"
 #include "social/GameSDKManager.h"
-#include "ui/UiSounds.h"
+#include "audio/UiSounds.h"
 
 namespace quarzo {
 

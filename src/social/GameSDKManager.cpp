@@ -7,11 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "ui/StartUIController.h"
 
 namespace quarzo {
 
 GameSDKManager* GameSDKManager::s_instance = nullptr;
+std::function<void()> GameSDKManager::onFacebookLogin;
 
 namespace {
 
@@ -143,8 +143,8 @@ void GameSDKManager::HideNativeAds() {}
 void GameSDKManager::OnMessageFacebookLogin(const std::string& str) {
     engine::log("GameSDKManager.OnMessageFacebookLogin " + str);
     isFacebookLogin = str == "true";
-    if (isFacebookLogin && StartUIController::s_instance)
-        StartUIController::s_instance->ShowFacebookDialog();
+    if (isFacebookLogin && onFacebookLogin)
+        onFacebookLogin();
 }
 
 void GameSDKManager::OnMessageCheckVideo(const std::string& msg) {

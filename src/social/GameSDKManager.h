@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ namespace quarzo {
 class GameSDKManager : public engine::Component {
   public:
     static GameSDKManager* s_instance;
+    // Shows the sign-in dialog once the host reports a sign-in; the start menu sets it while
+    // it exists (the bridge sits below the screens and knows none of them).
+    static std::function<void()> onFacebookLogin;
     // The host activity class, and the name under which this object receives host messages.
     static constexpr const char* ANDROID_CLASS = "com.quarzo.game.MainActivity";
     static constexpr const char* RECEIVER_NAME = "GameSDKManager";

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "social/GameSDKManager.h"
-#include "ui/UiSounds.h"
+#include "audio/UiSounds.h"
 #include "ui/ZavGame.h"
 
 namespace quarzo {
@@ -28,13 +28,19 @@ void showPanel(const engine::Weak<engine::GameObject>& panel, const char* what) 
 
 void StartUIController::awake() {
     s_instance = this;
+    GameSDKManager::onFacebookLogin = [] {
+        if (s_instance)
+            s_instance->ShowFacebookDialog();
+    };
     if (engine::GameObject* p = settingLayer.get())
         p->setActive(false);
 }
 
 void StartUIController::onDestroy() {
-    if (s_instance == this)
+    if (s_instance == this) {
         s_instance = nullptr;
+        GameSDKManager::onFacebookLogin = nullptr;
+    }
 }
 
 void StartUIController::start() {

@@ -1,0 +1,40 @@
+#include "game/GameUIController.h"
+
+#include "ads/AdController.h"
+#include "config/ZavGameConfig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/AdService.h"
+#include "game/GameController.h"
+#include "audio/UiSounds.h"
+
+namespace quarzo {
+
+void GameUIController::start() {
+    // The same initialisation as the ad controller's; the service ignores a repeat.
+    const std::string appId =
+        AdController::instance ? AdController::instance->appId : std::string("sim-app-quarzo");
+    engine::AdService::of(engine()).initialize(appId);
+}
+
+void GameUIController::PauseBtnCallback() {
+    GameController* game = GameController::instance;
+    if (!game || game->gameStatus != Status_Normal) {
+        engine::log("GameUIController.PauseBtnCallback: not in play, ignored");
+        return;
+    }
+    sounds::button();
+    if (engine::GameObject* layer = pauseLayer.get())
+        layer->setActive(true);
+    game->gameStatus = Status_Pause;
+}
+
+void GameUIController::resume() {
+    if (ZavGameConfig::instance)
+        engine().time().timeScale = ZavGameConfig::instance->gameTimeScale;
+    if (engine::GameObject* layer = pauseLayer.get())
+        layer->setActive(false);
+}
+
+}  // namespace quarzo

@@ -1,0 +1,17 @@
+#include "scenes/SceneList.h"
+
+#include "engine/core/Scene.h"
+
+namespace quarzo {
+
+void registerGameScenes() {
+    engine::SceneRegistry& scenes = engine::SceneRegistry::global();
+    registerBootScene(scenes);
+    registerStartScene(scenes);
+    registerLoadingScene(scenes);
+    registerGameModeScenes(scenes);
+    registerCourtScene(scenes);
+    registerUiGalleryScenes(scenes);
+}
+
+}  // namespace quarzo
