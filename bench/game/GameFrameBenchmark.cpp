@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/AppHooks.h"
 #include "app/AppOptions.h"
+#include "app/Startup.h"
 #include "demo/ShotBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -46,7 +46,7 @@ struct GameInPlay {
         options.headless = true;
         options.dataDir = dir.string();
         engine = std::make_unique<engine::Engine>();
-        quarzo::AppHooks::runSetups(*engine, options);
+        quarzo::runStartup(quarzo::startupSteps(), *engine, options);
         engine::ui::UiSystem::of(*engine).setDrawing(drawUi);
         quarzo::ensurePersistentSingletons();
         engine->scenes().loadNow("GameTime");

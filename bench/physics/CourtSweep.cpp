@@ -17,7 +17,8 @@
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/ZavBall.h"
+#include "sim/ZavBall.h"
+#include "scenes/SceneList.h"
 
 using namespace quarzo;
 
@@ -33,6 +34,7 @@ std::vector<Sample> throwAll(const std::vector<glm::vec2>& swipes) {
     engine::Engine engine(std::make_unique<engine::VirtualClock>());
     engine::PhysicsWorld::install(engine);
     engine::Random::seed(1);
+    quarzo::registerGameScenes();
     engine.scenes().loadNow("court");
     auto& bot = engine::GameObject::create("ShotBot").addComponent<ShotBot>();
     bot.maxThrows = static_cast<int>(swipes.size());
@@ -83,6 +85,7 @@ void printNoise(float length, float side, bool moving) {
     engine::Engine engine(std::make_unique<engine::VirtualClock>());
     engine::PhysicsWorld::install(engine);
     engine::Random::seed(7);
+    quarzo::registerGameScenes();
     engine.scenes().loadNow("court");
     if (moving)
         engine::GameObject::find("basket")->addComponent<BasketRun>();
@@ -111,6 +114,7 @@ void printReturns() {
     engine::Engine engine(std::make_unique<engine::VirtualClock>());
     engine::PhysicsWorld::install(engine);
     engine::Random::seed(3);
+    quarzo::registerGameScenes();
     engine.scenes().loadNow("court");
     auto& bot = engine::GameObject::create("ShotBot").addComponent<ShotBot>();
     bot.setSeed(3);

@@ -13,7 +13,8 @@
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/ZavBall.h"
+#include "sim/ZavBall.h"
+#include "scenes/SceneList.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct Court {
     Court() : world(engine::PhysicsWorld::install(engine)) {
         engine::Log::setStderr(false);
         engine::Random::seed(1);
+        quarzo::registerGameScenes();
         engine.scenes().loadNow("court");
         balls = engine::GameObject::findGameObjectsWithTag("Basketball");
     }

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowBackend.h"
 #include "scenes/PersistentSingletons.h"
+#include "scenes/SceneList.h"
 
 // The CPU cost of drawing the court: gathering the frame (every run, windowed or not) and the
 // whole render step of the GL window. Run it under xvfb-run (SDL's offscreen driver does not
@@ -36,6 +37,7 @@ struct CourtRun {
         else
             engine.addSubsystem(engine::createNullBackend(engine));
         quarzo::ensurePersistentSingletons();
+        quarzo::registerGameScenes();
         loaded = engine.scenes().loadNow(kCourtScene);
         // Two seconds, so the rack's balls come to rest against the glass.
         for (int i = 0; loaded && i < 120; ++i) {

@@ -5,6 +5,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/SceneList.h"
 
 // The cost of the UI per frame on the gallery scene (every kind of widget, two dialogs, about
 // 250 objects): laying out and taking events, and also filling the draw list as a windowed run
@@ -16,6 +17,7 @@ struct Gallery {
     Gallery() {
         engine::Resources::setRoot(QUARZO_ASSETS_DIR);
         ui = &engine::ui::install(engine);
+        quarzo::registerGameScenes();
         engine.scenes().loadNow("ui-gallery");
         for (int i = 0; i < 60; ++i) {  // past the dialogs' slide-in, glyphs rasterised
             engine.manualClock()->advance(1.0 / 60.0);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ads/AdController.h"
-#include "ads/AdPanels.h"
+#include "ui/AdPanels.h"
 #include "common/LocalClock.h"
 #include "data/DBController.h"
 #include "data/DataBooking.h"
@@ -48,6 +48,7 @@ class AdControllerTest : public ::testing::Test {
     AdController& startAds(const engine::AdSimulation& sim) {
         service->setSimulation(sim);
         ads = &holder->addComponent<AdController>();
+        AdPanels::ensure(holder->engine());  // as the persistent singletons draw the ads
         step(1);
         return *ads;
     }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "config/Global.h"
+#include "audio/Global.h"
 #include "config/ZavGameConfig.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/audio/NullAudioDevice.h"

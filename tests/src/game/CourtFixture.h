@@ -9,10 +9,11 @@
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 #include "game/GameController.h"
-#include "game/ZavBall.h"
-#include "game/ZavPlayerController.h"
+#include "scenes/SceneList.h"
+#include "sim/ZavBall.h"
+#include "sim/ZavPlayerController.h"
 
 // The real court scene with real Bullet stepping on a manual clock: one physics step per frame.
 // Records the balls' events in order as "throw", "in3", "in2", "fail".
@@ -25,6 +26,7 @@ class CourtFixture : public ::testing::Test {
         tokens_[1] = quarzo::ZavBall::OnBallIn.add(
             [this](int score) { events.push_back(score == 3 ? "in3" : "in2"); });
         tokens_[2] = quarzo::ZavBall::OnFail.add([this] { events.push_back("fail"); });
+        quarzo::registerGameScenes();
         engine.scenes().loadNow("court");
     }
     ~CourtFixture() override {

@@ -1,7 +1,7 @@
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Collider.h"
 #include "game/CourtFixture.h"
-#include "scenes/CourtBallKeeper.h"
+#include "sim/CourtBallKeeper.h"
 
 using namespace quarzo;
 

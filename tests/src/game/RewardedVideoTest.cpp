@@ -11,7 +11,7 @@
 #include "game/GameController.h"
 #include "game/GameControllerEndless.h"
 #include "game/GameControllerTime.h"
-#include "ui/ZavReviveLayer.h"
+#include "game/ZavReviveLayer.h"
 
 namespace quarzo::testing_game {
 namespace {

@@ -13,8 +13,8 @@
 #include "game/CounterText.h"
 #include "game/GameController.h"
 #include "game/GameControllerTime.h"
-#include "ui/GameUIController.h"
-#include "ui/ZavSingleOverLayer.h"
+#include "game/GameUIController.h"
+#include "game/ZavSingleOverLayer.h"
 
 namespace quarzo::testing_game {
 namespace {

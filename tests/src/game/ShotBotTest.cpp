@@ -3,7 +3,7 @@
 #include "demo/ShotBot.h"
 #include "demo/ThrowsRun.h"
 #include "game/CourtFixture.h"
-#include "scenes/CourtBallKeeper.h"
+#include "sim/CourtBallKeeper.h"
 
 using namespace quarzo;
 
@@ -99,6 +99,7 @@ TEST(ThrowsRunTest, SameSeedSameLinesAndTheSummaryAddsUp) {
     auto once = [](std::uint32_t seed, ThrowsSummary& summary) {
         engine::Engine engine;
         engine::PhysicsWorld::install(engine);
+        registerGameScenes();
         std::ostringstream out;
         // A manual clock that never advances would stall: step it with each frame instead.
         engine.input().setScript(

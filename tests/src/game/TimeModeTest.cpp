@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "game/GameControllerTime.h"
-#include "ui/ZavSingleOverLayer.h"
+#include "game/ZavSingleOverLayer.h"
 
 namespace quarzo::testing_game {
 namespace {

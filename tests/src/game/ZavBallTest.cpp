@@ -1,6 +1,7 @@
 #include <functional>
 #include <memory>
 
+#include "audio/ZavBallAudio.h"
 #include "audio/ZavSoundController.h"
 #include "config/ZavGameConfig.h"
 #include "engine/audio/AudioClip.h"
@@ -151,6 +152,9 @@ class ZavBallSoundTest : public ZavBallTest {
                 return *it;
         throw std::runtime_error("nothing played");
     }
+    static ZavBallAudio& audio(engine::GameObject* ball) {
+        return *ball->getComponent<ZavBallAudio>();
+    }
     engine::NullAudioDevice* device = nullptr;
     std::vector<std::shared_ptr<engine::AudioClip>> thud{
         std::make_shared<engine::AudioClip>("thud", 22050, 1, std::vector<std::int16_t>(2205))};
@@ -163,7 +167,7 @@ TEST_F(ZavBallSoundTest, PitchAndLoudnessFollowTheSpeedUpToFifteen) {
     const Case cases[] = {{0, 1.15f, 0.0f}, {10, 0.95f, 2.5f}, {20, 0.85f, 3.75f}};
     for (const Case& c : cases) {
         body(ball).setVelocity({c.speed, 0, 0});
-        zav(ball).PlayRandomClip(thud);
+        audio(ball).PlayRandomClip(thud);
         EXPECT_EQ(lastPlay().clip, "thud");
         EXPECT_NEAR(lastPlay().settings.pitch, c.pitch, 1e-5f) << c.speed;
         EXPECT_NEAR(lastPlay().settings.gain, c.gain, 1e-5f) << c.speed;
@@ -173,11 +177,11 @@ TEST_F(ZavBallSoundTest, PitchAndLoudnessFollowTheSpeedUpToFifteen) {
 TEST_F(ZavBallSoundTest, EffectsOffPlaysSilentlyWithThePitchStillFollowingTheSpeed) {
     ZavGameConfig::SaveAudioPrefs(0);
     body(ball).setVelocity({0, -5, 0});
-    zav(ball).PlayRandomClip(thud);
+    audio(ball).PlayRandomClip(thud);
     EXPECT_EQ(lastPlay().settings.gain, 0.0f);
     EXPECT_NEAR(lastPlay().settings.pitch, 1.05f, 1e-5f);
     device->clearCalls();
-    zav(ball).PlayRandomClip({});  // an empty set is skipped
+    audio(ball).PlayRandomClip({});  // an empty set is skipped
     EXPECT_TRUE(device->calls().empty());
 }
 

@@ -4,7 +4,7 @@
 
 #include "GameFixture.h"
 #include "ads/AdController.h"
-#include "config/Global.h"
+#include "audio/Global.h"
 #include "data/DataPlayer.h"
 #include "demo/UiFinger.h"
 #include "engine/core/Engine.h"
@@ -16,6 +16,7 @@
 #include "social/GameSDKManager.h"
 #include "ui/ZavGame.h"
 #include "ui/ZavLoadingController.h"
+#include "scenes/SceneList.h"
 
 namespace quarzo::testing_game {
 namespace {
@@ -32,6 +33,7 @@ class SceneFlowTest : public GameFixture {
     }
     void boot() {
         startAds();
+        registerGameScenes();
         ASSERT_TRUE(engine->scenes().loadNow("Boot"));
     }
     // Frames until the scene is active; false after `limit` seconds.
