@@ -13,8 +13,8 @@
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "sim/ZavBall.h"
 #include "scenes/SceneList.h"
+#include "sim/ZavBall.h"
 
 namespace {
 

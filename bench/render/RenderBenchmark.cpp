@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
 

@@ -39,12 +39,23 @@ void ZavBallAudio::play(BallContact contact) {
     if (!sounds)
         return;
     switch (contact) {
-        case BallContact::Ring: PlayRandomClip(sounds->ballImpactRing); break;
-        case BallContact::Floor: PlayRandomClip(sounds->ballImpactFloor); break;
-        case BallContact::Board: PlayRandomClip(sounds->ballImpactSheet); break;
-        case BallContact::Pole: PlayRandomClip(sounds->ballImpactPole); break;
-        case BallContact::Net: PlayRandomClip(sounds->ballImpactNet); break;
-        case BallContact::Throw: break;
+        case BallContact::Ring:
+            PlayRandomClip(sounds->ballImpactRing);
+            break;
+        case BallContact::Floor:
+            PlayRandomClip(sounds->ballImpactFloor);
+            break;
+        case BallContact::Board:
+            PlayRandomClip(sounds->ballImpactSheet);
+            break;
+        case BallContact::Pole:
+            PlayRandomClip(sounds->ballImpactPole);
+            break;
+        case BallContact::Net:
+            PlayRandomClip(sounds->ballImpactNet);
+            break;
+        case BallContact::Throw:
+            break;
     }
 }
 

@@ -1,11 +1,11 @@
 #include "data/DataBooking.h"
 
 #include "common/LocalClock.h"
+#include "common/ServerClock.h"
 #include "data/DBController.h"
 #include "data/DataPlayer.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Sha1.h"
-#include "common/ServerClock.h"
 
 namespace quarzo {
 

@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "common/LocalClock.h"
+#include "common/ServerClock.h"
 #include "data/DBController.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceInfo.h"
-#include "common/ServerClock.h"
 
 namespace quarzo {
 

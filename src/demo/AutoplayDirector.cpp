@@ -1,9 +1,10 @@
 #include "demo/AutoplayDirector.h"
+
 #include "common/SingleMode.h"
+#include "demo/ShotMix.h"
 
 #include <fmt/format.h>
 
-#include "ui/AdPanels.h"
 #include "data/DataBooking.h"
 #include "data/DataLevelsTry.h"
 #include "data/DataPlayer.h"
@@ -15,6 +16,7 @@
 #include "game/GameController.h"
 #include "sim/ZavBall.h"
 #include "sim/ZavPlayerController.h"
+#include "ui/AdPanels.h"
 
 namespace quarzo {
 
@@ -25,10 +27,6 @@ constexpr double kPanelSettle = 0.8;
 // How long to wait for a rewarded video to open after the press, and how often to try.
 constexpr double kVideoOpenWait = 1.5;
 constexpr int kReviveAttempts = 4;
-// The bot's mix of shots: clean swishes, ring touches and plain misses; the endless game
-// needs misses to end.
-constexpr double kMissShareTime = 0.10, kRingShareTime = 0.25;
-constexpr double kMissShareEndless = 0.30, kRingShareEndless = 0.25;
 constexpr int kLevelTime = levelCode(SingleMode::TIME);
 
 bool active(const engine::Weak<engine::GameObject>& object) {
@@ -51,7 +49,7 @@ void AutoplayDirector::awake() {
 }
 
 void AutoplayDirector::start() {
-    random_.seed(seed);
+    mix_.emplace(timeMode, seed);
     result_.mode = timeMode ? "time" : "endless";
 }
 
@@ -74,16 +72,10 @@ void AutoplayDirector::ensureBot() {
         return;
     auto& bot = engine::GameObject::create("ShotBot").addComponent<ShotBot>();
     bot.setSeed(seed);
-    const double miss = timeMode ? kMissShareTime : kMissShareEndless;
-    const double ring = timeMode ? kRingShareTime : kRingShareEndless;
     engine::Weak<ShotBot> weak(&bot);
-    bot.onOutcome = [this, weak, miss, ring](const ShotBot::Outcome&) {
-        ShotBot* b = weak.get();
-        if (!b)
-            return;
-        const double r = std::uniform_real_distribution<double>(0.0, 1.0)(random_);
-        b->target =
-            r < miss ? ShotTarget::Miss : (r < miss + ring ? ShotTarget::Ring : ShotTarget::Clean);
+    bot.onOutcome = [this, weak](const ShotBot::Outcome&) {
+        if (ShotBot* b = weak.get())
+            b->target = mix_->next();
     };
     bot_ = &bot;
 }

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "demo/ShotMix.h"
 #include "demo/UiFinger.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -74,7 +75,7 @@ class AutoplayDirector : public engine::Component {
     int revivesTaken_ = 0;
     int reviveAttempts_ = 0;
     bool doubleTried_ = false;
-    std::mt19937 random_{1};
+    std::optional<ShotMix> mix_;
     AutoplayResult result_;
 };
 

@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "scenes/SceneList.h"
 #include "scenes/PersistentSingletons.h"
+#include "scenes/SceneList.h"
 
 namespace quarzo {
 namespace {

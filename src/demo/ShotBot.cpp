@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Camera.h"
 #include "sim/GameSession.h"
 #include "sim/ZavBall.h"
 #include "sim/ZavPlayerController.h"

@@ -1,6 +1,7 @@
 #include "game/GameController.h"
 
 #include "ads/AdController.h"
+#include "audio/UiSounds.h"
 #include "audio/ZavBmgController.h"
 #include "common/LocalClock.h"
 #include "config/ZavGameConfig.h"
@@ -13,7 +14,6 @@
 #include "online/BookingController.h"
 #include "online/EventController.h"
 #include "ui/UIController.h"
-#include "audio/UiSounds.h"
 
 namespace quarzo {
 
@@ -30,8 +30,7 @@ EventController* events() {
 
 }  // namespace
 
-GameController::GameController()
-    : RewardedVideoCaller(*this, "double_reward", "GameController") {}
+GameController::GameController() : RewardedVideoCaller(*this, "double_reward", "GameController") {}
 
 void GameController::awake() {
     GameSession::awake();

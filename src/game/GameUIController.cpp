@@ -1,13 +1,13 @@
 #include "game/GameUIController.h"
 
 #include "ads/AdController.h"
+#include "audio/UiSounds.h"
 #include "config/ZavGameConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AdService.h"
 #include "game/GameController.h"
-#include "audio/UiSounds.h"
 
 namespace quarzo {
 

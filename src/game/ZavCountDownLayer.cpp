@@ -1,11 +1,11 @@
 #include "game/ZavCountDownLayer.h"
 
+#include "audio/UiSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Tweens.h"
 #include "game/GameController.h"
-#include "audio/UiSounds.h"
 
 namespace quarzo {
 

@@ -2,6 +2,7 @@
 #include "common/SingleMode.h"
 
 #include "ads/AdController.h"
+#include "audio/UiSounds.h"
 #include "data/DataPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +15,6 @@
 #include "game/GameController.h"
 #include "ui/MessageDialog.h"
 #include "ui/OverlaySlide.h"
-#include "audio/UiSounds.h"
 
 namespace quarzo {
 

@@ -1,11 +1,11 @@
 #include "engine/core/Engine.h"
-#include "scenes/SceneList.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/PersistentSingletons.h"
+#include "scenes/SceneList.h"
 #include "ui/UiKit.h"
 #include "ui/ZavStartController.h"
 
@@ -20,20 +20,20 @@ namespace ui = engine::ui;
 }  // namespace
 void registerBootScene(engine::SceneRegistry& scenes) {
     scenes.add("Boot", [](engine::Engine&) {
-    engine::GameObject& holder = ensurePersistentSingletons();
-    engine::GameObject& boot = engine::GameObject::create("Boot");
-    boot.addComponent<ZavStartController>().gameController = &holder;
+        engine::GameObject& holder = ensurePersistentSingletons();
+        engine::GameObject& boot = engine::GameObject::create("Boot");
+        boot.addComponent<ZavStartController>().gameController = &holder;
 
-    ui::Canvas& canvas = ui::createCanvas("BootCanvas");
-    engine::GameObject& backdrop = ui::createUiObject("Backdrop", &canvas.gameObject());
-    ui::sizeToScreen(ui::rectOf(backdrop));
-    backdrop.addComponent<ui::Image>().setColor(UiKit::navy());
-    ui::Image& logo = UiKit::icon(canvas.gameObject(), "Sprites/ui/logo", {640, 240});
-    ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {640, 240}, {0, 80});
-    ui::Text& hint =
-        UiKit::label(canvas.gameObject(), "Loading...", UiKit::kHintSize, UiKit::hint());
-    ui::rectOf(hint.gameObject()).place({0.5f, 0.5f}, {400, 40}, {0, -120});
-});
+        ui::Canvas& canvas = ui::createCanvas("BootCanvas");
+        engine::GameObject& backdrop = ui::createUiObject("Backdrop", &canvas.gameObject());
+        ui::sizeToScreen(ui::rectOf(backdrop));
+        backdrop.addComponent<ui::Image>().setColor(UiKit::navy());
+        ui::Image& logo = UiKit::icon(canvas.gameObject(), "Sprites/ui/logo", {640, 240});
+        ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {640, 240}, {0, 80});
+        ui::Text& hint =
+            UiKit::label(canvas.gameObject(), "Loading...", UiKit::kHintSize, UiKit::hint());
+        ui::rectOf(hint.gameObject()).place({0.5f, 0.5f}, {400, 40}, {0, -120});
+    });
 }
 
 }  // namespace quarzo

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Resources.h"
-#include "engine/core/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"

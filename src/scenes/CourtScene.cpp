@@ -1,10 +1,10 @@
 #include "engine/core/Engine.h"
-#include "scenes/SceneList.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Collider.h"
 #include "game/GameController.h"
 #include "scenes/Court.h"
+#include "scenes/SceneList.h"
 
 namespace quarzo {
 namespace {
@@ -16,16 +16,16 @@ namespace {
 }  // namespace
 void registerCourtScene(engine::SceneRegistry& scenes) {
     scenes.add("court", [](engine::Engine&) {
-    buildCourt();
-    engine::GameObject& game = engine::GameObject::create("GameController");
-    game.addComponent<GameController>().gameStatus = Status_Normal;
-    addSwipeInput(game);
-    std::vector<engine::ClothSphereColliderPair> netColliders;
-    for (engine::GameObject* ball : placeRack())
-        netColliders.emplace_back(ball->getComponent<engine::SphereCollider>());
-    if (engine::GameObject* net = engine::GameObject::find("net"))
-        net->getComponent<engine::Cloth>()->setSphereColliders(std::move(netColliders));
-});
+        buildCourt();
+        engine::GameObject& game = engine::GameObject::create("GameController");
+        game.addComponent<GameController>().gameStatus = Status_Normal;
+        addSwipeInput(game);
+        std::vector<engine::ClothSphereColliderPair> netColliders;
+        for (engine::GameObject* ball : placeRack())
+            netColliders.emplace_back(ball->getComponent<engine::SphereCollider>());
+        if (engine::GameObject* net = engine::GameObject::find("net"))
+            net->getComponent<engine::Cloth>()->setSphereColliders(std::move(netColliders));
+    });
 }
 
 }  // namespace quarzo

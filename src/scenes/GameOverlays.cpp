@@ -8,13 +8,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteLoader.h"
 #include "engine/ui/Text.h"
-#include "ui/LedCounter.h"
-#include "ui/MessageDialogTemplate.h"
-#include "ui/UiKit.h"
 #include "game/ZavCountDownLayer.h"
 #include "game/ZavPauseLayer.h"
 #include "game/ZavReviveLayer.h"
 #include "game/ZavSingleOverLayer.h"
+#include "ui/LedCounter.h"
+#include "ui/MessageDialogTemplate.h"
+#include "ui/UiKit.h"
 
 namespace quarzo {
 

@@ -1,6 +1,6 @@
-#include "engine/core/Engine.h"
+#include "audio/UiSounds.h"
 #include "common/SingleMode.h"
-#include "scenes/SceneList.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Cloth.h"
 #include "engine/ui/Button.h"
@@ -9,15 +9,15 @@
 #include "game/GameController.h"
 #include "game/GameControllerEndless.h"
 #include "game/GameControllerTime.h"
-#include "scenes/Court.h"
-#include "scenes/GameHud.h"
-#include "scenes/GameOverlays.h"
-#include "scenes/WarningLight.h"
 #include "game/GameUIController.h"
-#include "audio/UiSounds.h"
 #include "game/ZavPauseLayer.h"
 #include "game/ZavReviveLayer.h"
 #include "game/ZavSingleOverLayer.h"
+#include "scenes/Court.h"
+#include "scenes/GameHud.h"
+#include "scenes/GameOverlays.h"
+#include "scenes/SceneList.h"
+#include "scenes/WarningLight.h"
 #include "ui/ZavUIManager.h"
 
 namespace quarzo {
@@ -108,12 +108,10 @@ void buildGameScene(bool timeMode) {
     overlays.homeButton->onClick.addListener([&game] { game.TouchQuit(); });
 }
 
-
 }  // namespace
 void registerGameModeScenes(engine::SceneRegistry& scenes) {
     scenes.add("GameTime", [](engine::Engine&) { buildGameScene(true); });
-    scenes.add("GameEndless",
-                                          [](engine::Engine&) { buildGameScene(false); });
+    scenes.add("GameEndless", [](engine::Engine&) { buildGameScene(false); });
 }
 
 }  // namespace quarzo

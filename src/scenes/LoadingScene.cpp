@@ -4,7 +4,6 @@
 #include "common/SingleMode.h"
 #include "config/ZavGameConfig.h"
 #include "engine/core/Engine.h"
-#include "scenes/SceneList.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/ShapeSprites.h"
 #include "engine/ui/SpriteLoader.h"
 #include "engine/ui/Text.h"
+#include "scenes/SceneList.h"
 #include "ui/UiKit.h"
 #include "ui/ZavGame.h"
 #include "ui/ZavLoadingController.h"
@@ -91,7 +91,6 @@ void buildLoadingScene(engine::Engine&) {
     indicator.spinner = &ball.gameObject();
     indicator.percent = &percent;
 }
-
 
 }  // namespace
 void registerLoadingScene(engine::SceneRegistry& scenes) {

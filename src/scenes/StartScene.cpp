@@ -3,7 +3,6 @@
 #include "common/SingleMode.h"
 #include "data/DataPlayer.h"
 #include "engine/core/Engine.h"
-#include "scenes/SceneList.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShapeSprites.h"
 #include "engine/ui/Text.h"
+#include "scenes/SceneList.h"
 #include "scenes/SocialPanels.h"
 #include "ui/CoinNode.h"
 #include "ui/SettingsPanelTemplate.h"
@@ -108,10 +108,10 @@ void buildStartScene(engine::Engine&) {
     auto& menu = controllerObject.addComponent<StartUIController>();
 
     const DataPlayer& player = DataPlayer::getInstance();
-    modeButton(root, "PlayTimeButton", "TIME LIMIT", SingleMode::TIME, player.getBestTimeMode(),
-               70)
+    modeButton(root, "PlayTimeButton", "TIME LIMIT", SingleMode::TIME, player.getBestTimeMode(), 70)
         .onClick.addListener([&menu] { menu.playTime(); });
-    modeButton(root, "PlayEndlessButton", "ENDLESS", SingleMode::ARCADE, player.getBestArcade(), -90)
+    modeButton(root, "PlayEndlessButton", "ENDLESS", SingleMode::ARCADE, player.getBestArcade(),
+               -90)
         .onClick.addListener([&menu] { menu.playEndless(); });
 
     const glm::vec4 dark = UiKit::frame();
@@ -138,7 +138,6 @@ void buildStartScene(engine::Engine&) {
     menu.googleLayer = panels.google;
     settings.setActive(false);
 }
-
 
 }  // namespace
 void registerStartScene(engine::SceneRegistry& scenes) {

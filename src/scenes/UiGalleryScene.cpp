@@ -3,7 +3,6 @@
 
 #include "ads/AdController.h"
 #include "engine/core/Engine.h"
-#include "scenes/SceneList.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShapeSprites.h"
 #include "engine/ui/Text.h"
+#include "scenes/SceneList.h"
 #include "scenes/UiGalleryParts.h"
 #include "ui/CoinBar.h"
 #include "ui/CoinNode.h"
@@ -134,7 +134,6 @@ void buildGallery(engine::Engine&) {
     dialogs(root);
 }
 
-
 // Runs its action on the first frame, once the scene's persistent singletons have awoken.
 class OnFirstFrame : public engine::Component {
   public:
@@ -150,29 +149,26 @@ void buildWith(engine::Engine& e, std::function<void()> action) {
     GameObject::create("GalleryOpener").addComponent<OnFirstFrame>().action = std::move(action);
 }
 
-
-
-
 }  // namespace
 void registerUiGalleryScenes(engine::SceneRegistry& scenes) {
     scenes.add("ui-gallery", buildGallery);
     scenes.add("ui-gallery-message", [](engine::Engine& e) {
-    buildWith(e, [] {
-        if (UIController::instance)
-            UIController::instance->ShowMsgDialog("Coins NOT Enough", 0);
+        buildWith(e, [] {
+            if (UIController::instance)
+                UIController::instance->ShowMsgDialog("Coins NOT Enough", 0);
+        });
     });
-});
     scenes.add("ui-gallery-confirm", [](engine::Engine& e) {
-    buildWith(e, [] {
-        if (PanelConfirm* panel = PanelConfirm::createInstance(nullptr)) {
-            panel->setTitle("BUY BALL");
-            panel->setContent("Spend 1200 coins to buy?");
-        }
+        buildWith(e, [] {
+            if (PanelConfirm* panel = PanelConfirm::createInstance(nullptr)) {
+                panel->setTitle("BUY BALL");
+                panel->setContent("Spend 1200 coins to buy?");
+            }
+        });
     });
-});
     scenes.add("ui-gallery-settings", [](engine::Engine& e) {
-    buildWith(e, [] { SettingsPanelTemplate::build(&UIController::popupLayer()); });
-});
+        buildWith(e, [] { SettingsPanelTemplate::build(&UIController::popupLayer()); });
+    });
 }
 
 }  // namespace quarzo

@@ -5,10 +5,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "sim/ZavBall.h"
-#include "sim/ZavPlayerController.h"
 #include "sim/CourtColliders.h"
 #include "sim/CourtTuning.h"
+#include "sim/ZavBall.h"
+#include "sim/ZavPlayerController.h"
 
 namespace quarzo {
 

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
-#include "sim/ZavPlayerController.h"
 #include "sim/CourtTuning.h"
+#include "sim/ZavPlayerController.h"
 
 namespace quarzo {
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/core/Camera.h"
-#include "sim/ZavPlayerController.h"
 #include "sim/CourtBallKeeper.h"
 #include "sim/CourtPieces.h"
 #include "sim/CourtTuning.h"
+#include "sim/ZavPlayerController.h"
 
 namespace quarzo {
 

@@ -181,5 +181,4 @@ void ZavBall::FadeOut() {
     gameObject().setActive(false);
 }
 
-
 }  // namespace quarzo

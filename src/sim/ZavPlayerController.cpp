@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Camera.h"
 #include "sim/GameSession.h"
 #include "sim/ZavBall.h"
 

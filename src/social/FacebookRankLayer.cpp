@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "audio/UiSounds.h"
 #include "engine/core/GameObject.h"
 #include "social/FacebookRankItem.h"
 #include "social/GameSDKManager.h"
-#include "audio/UiSounds.h"
 
 namespace quarzo {
 

@@ -1,8 +1,8 @@
 #include "ui/FacebookDialog.h"
 
+#include "audio/UiSounds.h"
 #include "engine/core/GameObject.h"
 #include "social/GameSDKManager.h"
-#include "audio/UiSounds.h"
 
 namespace quarzo {
 

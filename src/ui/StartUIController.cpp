@@ -1,6 +1,7 @@
 #include "ui/StartUIController.h"
 
 #include "ads/AdController.h"
+#include "audio/UiSounds.h"
 #include "audio/ZavBmgController.h"
 #include "config/ZavGameConfig.h"
 #include "engine/core/Engine.h"
@@ -8,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "social/GameSDKManager.h"
-#include "audio/UiSounds.h"
 #include "ui/ZavGame.h"
 
 namespace quarzo {

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "ads/AdController.h"
-#include "ui/AdPanels.h"
 #include "common/LocalClock.h"
 #include "data/DBController.h"
 #include "data/DataBooking.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "online/EventController.h"
 #include "support/TempDataDir.h"
+#include "ui/AdPanels.h"
 
 using namespace quarzo;
 using engine::AdFormat;

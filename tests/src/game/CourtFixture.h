@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Camera.h"
 #include "game/GameController.h"
 #include "scenes/SceneList.h"
 #include "sim/ZavBall.h"

@@ -7,12 +7,12 @@
 #include "game/GameController.h"
 #include "game/GameControllerEndless.h"
 #include "game/GameControllerTime.h"
-#include "sim/ZavBall.h"
-#include "online/EventController.h"
-#include "ui/UIController.h"
 #include "game/ZavCountDownLayer.h"
 #include "game/ZavReviveLayer.h"
 #include "game/ZavSingleOverLayer.h"
+#include "online/EventController.h"
+#include "sim/ZavBall.h"
+#include "ui/UIController.h"
 
 namespace quarzo::testing_game {
 

@@ -13,10 +13,10 @@
 #include "engine/platform/AdService.h"
 #include "engine/platform/HostBridge.h"
 #include "game/GameController.h"
+#include "scenes/SceneList.h"
 #include "social/GameSDKManager.h"
 #include "ui/ZavGame.h"
 #include "ui/ZavLoadingController.h"
-#include "scenes/SceneList.h"
 
 namespace quarzo::testing_game {
 namespace {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/Startup.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "support/TempDataDir.h"
 
@@ -42,6 +46,42 @@ TEST(Startup, ABrokenConfigurationFileStopsTheAppWithItsMessage) {
                         "Quarzo cannot start: configuration file \"Config/BallsData\": not "
                         "valid JSON") != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+// Every step's needs are set up before it runs, and every need names a step of the list.
+TEST(Startup, EachStepComesAfterWhatItNeeds) {
+    const std::vector<StartupStep>& steps = startupSteps();
+    ASSERT_FALSE(steps.empty());
+    std::vector<std::string> before;
+    for (const StartupStep& step : steps) {
+        for (const std::string& need : step.needs) {
+            bool known = false;
+            for (const StartupStep& other : steps)
+                known |= other.name == need;
+            EXPECT_TRUE(known) << step.name << " needs an unknown step " << need;
+            EXPECT_NE(std::find(before.begin(), before.end(), need), before.end())
+                << step.name << " runs before " << need;
+        }
+        EXPECT_EQ(std::find(before.begin(), before.end(), step.name), before.end())
+            << step.name << " twice";
+        before.push_back(step.name);
+    }
+}
+
+// The runner holds to the same rule: a step listed before its need does not run.
+TEST(Startup, TheRunnerRefusesAStepBeforeItsNeeds) {
+    std::vector<std::string> ran;
+    auto record = [&ran](std::string name) {
+        return [&ran, name](engine::Engine&, const AppOptions&) { ran.push_back(name); };
+    };
+    const std::vector<StartupStep> misordered{
+        {"resources", {}, record("resources")},
+        {"ui", {"window"}, record("ui")},
+        {"window", {}, record("window")},
+    };
+    engine::Engine engine;
+    EXPECT_THROW(runStartup(misordered, engine, AppOptions{}), std::logic_error);
+    EXPECT_EQ(ran, std::vector<std::string>{"resources"});
 }
 
 TEST(Startup, AnInsecureServerUrlStopsTheApp) {
