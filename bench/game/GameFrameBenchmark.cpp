@@ -14,7 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/UISystem.h"
 #include "game/GameController.h"
 #include "game/GameControllerTime.h"
 #include "scenes/PersistentSingletons.h"
@@ -47,7 +47,7 @@ struct GameInPlay {
         options.dataDir = dir.string();
         engine = std::make_unique<engine::Engine>();
         quarzo::runStartup(quarzo::startupSteps(), *engine, options);
-        engine::ui::UiSystem::of(*engine).setDrawing(drawUi);
+        engine::ui::UISystem::of(*engine).setDrawing(drawUi);
         quarzo::ensurePersistentSingletons();
         engine->scenes().loadNow("GameTime");
         run(3.0);  // past the count-down
@@ -90,13 +90,13 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-void BM_GameFrameWithUiDrawList(benchmark::State& state) {
+void BM_GameFrameWithUIDrawList(benchmark::State& state) {
     GameInPlay game(true);
     for (auto _ : state)
         game.frame();
     report(state, game);
 }
-BENCHMARK(BM_GameFrameWithUiDrawList)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrameWithUIDrawList)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

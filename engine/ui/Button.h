@@ -1,13 +1,13 @@
 #pragma once
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine::ui {
 
 // A pressable widget that raises `onClick` when a press is released on it.
 class Button : public Selectable, public PointerClickHandler {
   public:
-    UiEvent<> onClick;
+    UIEvent<> onClick;
 
     void onPointerClick(PointerEventData& data) override;
 };

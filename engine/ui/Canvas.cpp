@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine::ui {
 
@@ -13,7 +13,7 @@ void Canvas::awake() {
     static unsigned long long next = 1;
     serial_ = next++;
     rectOf(gameObject());
-    UiSystem::of(engine());
+    UISystem::of(engine());
     fitToScreen();
 }
 
@@ -44,7 +44,7 @@ void Canvas::fitToScreen() {
 }
 
 Canvas& createCanvas(const char* name, int sortingOrder) {
-    GameObject& object = createUiObject(name);
+    GameObject& object = createUIObject(name);
     Canvas& canvas = object.addComponent<Canvas>();
     canvas.sortingOrder = sortingOrder;
     return canvas;

@@ -14,7 +14,7 @@ class Input;
 
 namespace engine::ui {
 
-class UiSystem;
+class UISystem;
 
 // Turns the primary pointer and the keyboard into widget events, once per frame after the UI
 // was laid out: enter and exit as the pointer crosses objects, down on a press, up and click on
@@ -25,7 +25,7 @@ class UiSystem;
 // nearest ancestor with a handler for it.
 class EventSystem {
   public:
-    explicit EventSystem(UiSystem& ui) : ui_(ui) {}
+    explicit EventSystem(UISystem& ui) : ui_(ui) {}
 
     void process(Input& input);
 
@@ -55,7 +55,7 @@ class EventSystem {
     void moveWhileHeld(float threshold);
     void release(GameObject* over);
 
-    UiSystem& ui_;
+    UISystem& ui_;
     PointerEventData data_;
     Weak<GameObject> hovered_;
     std::vector<Weak<GameObject>> hoverChain_;

@@ -8,7 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine::ui {
@@ -49,7 +49,7 @@ void InputField::onDisable() {
 void InputField::onPointerClick(PointerEventData&) {
     if (!isInteractable())
         return;
-    UiSystem::of(engine()).events().setSelected(&gameObject());
+    UISystem::of(engine()).events().setSelected(&gameObject());
 }
 
 void InputField::onSelect(BaseEventData& data) {
@@ -129,7 +129,7 @@ void InputField::onUpdateSelected(BaseEventData&) {
     if (!input.textThisFrame().empty())
         insert(input.textThisFrame());
     if (input.keyDownThisFrame(Key::Enter))
-        UiSystem::of(engine()).events().setSelected(nullptr);
+        UISystem::of(engine()).events().setSelected(nullptr);
 }
 
 void InputField::showText() {
@@ -153,7 +153,7 @@ void InputField::placeCaret() {
         return;
     GameObject* caret = caretObject_.get();
     if (!caret) {
-        caret = &createUiObject("Caret", &t->gameObject());
+        caret = &createUIObject("Caret", &t->gameObject());
         auto& image = caret->addComponent<Image>();
         image.raycastTarget = false;
         caretObject_ = caret;
@@ -197,7 +197,7 @@ bool textInputWanted() {
     Engine* engine = Engine::currentOrNull();
     if (!engine)
         return false;
-    auto* ui = engine->subsystem<UiSystem>();
+    auto* ui = engine->subsystem<UISystem>();
     if (!ui)
         return false;
     GameObject* selected = ui->events().selected();

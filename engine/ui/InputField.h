@@ -3,7 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 class GameObject;
@@ -27,8 +27,8 @@ class InputField : public Selectable, public PointerClickHandler, public UpdateS
     int characterLimit = 0;
     float caretBlinkSeconds = 0.53f;
     glm::vec4 caretColor{1.0f};
-    UiEvent<const std::string&> onValueChanged;
-    UiEvent<const std::string&> onEndEdit;
+    UIEvent<const std::string&> onValueChanged;
+    UIEvent<const std::string&> onEndEdit;
 
     const std::string& text() const { return text_; }
     // Sets the text (cut to the limit) without ending an edit.

@@ -186,7 +186,7 @@ Canvas* RectTransform::canvas() const {
     return o->getComponent<Canvas>();
 }
 
-GameObject& createUiObject(std::string name, GameObject* parent) {
+GameObject& createUIObject(std::string name, GameObject* parent) {
     GameObject& object = GameObject::create(std::move(name), parent);
     object.addComponent<RectTransform>();
     return object;

@@ -137,7 +137,7 @@ class RectTransform : public Component {
 };
 
 // Creates an object with a RectTransform under `parent`.
-GameObject& createUiObject(std::string name, GameObject* parent = nullptr);
+GameObject& createUIObject(std::string name, GameObject* parent = nullptr);
 // The RectTransform of an object, added when missing.
 RectTransform& rectOf(GameObject& object);
 

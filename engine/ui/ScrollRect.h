@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine::ui {
 
@@ -31,9 +31,9 @@ class ScrollRect : public Component,
     float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept per second
-    UiEvent<glm::vec2> onValueChanged;
-    UiEvent<PointerEventData&> onBeginDragEvent;
-    UiEvent<PointerEventData&> onEndDragEvent;
+    UIEvent<glm::vec2> onValueChanged;
+    UIEvent<PointerEventData&> onBeginDragEvent;
+    UIEvent<PointerEventData&> onEndDragEvent;
 
     glm::vec2 normalizedPosition() const;
     void setNormalizedPosition(glm::vec2 p);

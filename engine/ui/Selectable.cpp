@@ -8,7 +8,7 @@
 #include "engine/ui/Ease.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine::ui {
 
@@ -72,7 +72,7 @@ void Selectable::onPointerDown(PointerEventData&) {
         return;
     pressed_ = true;
     inside_ = true;
-    UiSystem::of(engine()).events().setSelected(&gameObject());
+    UISystem::of(engine()).events().setSelected(&gameObject());
     applyVisuals(0.0f);
 }
 

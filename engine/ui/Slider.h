@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine::ui {
 
@@ -21,7 +21,7 @@ class Slider : public Selectable,
     bool clickToggles = false;
     Weak<RectTransform> fillRect;    // its right anchor follows the value
     Weak<RectTransform> handleRect;  // its anchors sit at the value
-    UiEvent<float> onValueChanged;
+    UIEvent<float> onValueChanged;
 
     float value() const { return value_; }
     // Clamps (and rounds for whole numbers); `notify` false skips the listeners.

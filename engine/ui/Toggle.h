@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine::ui {
 
@@ -14,7 +14,7 @@ class ToggleGroup;
 class Toggle : public Selectable, public PointerClickHandler {
   public:
     Weak<Graphic> graphic;
-    UiEvent<bool> onValueChanged;
+    UIEvent<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }
     // Sets the state; `notify` false changes it without telling the listeners.

@@ -5,12 +5,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine::ui {
 
 TweenRunner& TweenRunner::current() {
-    return UiSystem::of(Engine::current()).tweens();
+    return UISystem::of(Engine::current()).tweens();
 }
 
 void TweenRunner::add(const TweenPtr& tween) {

@@ -17,7 +17,7 @@
 #include "engine/platform/AdService.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Resources.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/UISystem.h"
 #include "scenes/SceneList.h"
 
 namespace quarzo {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "demo/ShotMix.h"
-#include "demo/UiFinger.h"
+#include "demo/UIFinger.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -70,7 +70,7 @@ class AutoplayDirector : public engine::Component {
 
     Step step_ = Step::Menu;
     double stepStart_ = 0;
-    std::optional<UiFinger> finger_;
+    std::optional<UIFinger> finger_;
     engine::Weak<ShotBot> bot_;
     int revivesTaken_ = 0;
     int reviveAttempts_ = 0;

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Tweens.h"
 #include "sim/ZavBall.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 
 namespace quarzo {
 
@@ -46,21 +46,21 @@ void BallInCue::show(int score) {
     const bool clean = score == 3;
     const glm::vec2 at = ringOnCanvas() + glm::vec2(0, 40);
     if (clean) {
-        engine::GameObject& flash = ui::createUiObject("SwishGlow", &gameObject());
+        engine::GameObject& flash = ui::createUIObject("SwishGlow", &gameObject());
         ui::rectOf(flash).place({0.5f, 0.5f}, {300, 300}, at);
         auto& glow = flash.addComponent<ui::Image>();
         glow.sprite = ui::loadSprite("Sprites/fx/glow");
-        glow.setColor(UiKit::hex(0x27E1FF, 0.8f));
+        glow.setColor(UIKit::hex(0x27E1FF, 0.8f));
         glow.raycastTarget = false;
         ui::tween::fade(glow, 0.0f, kSeconds)->onComplete([&flash] {
             engine::GameObject::destroy(&flash);
         });
         ui::tween::scale(flash, 1.6f, kSeconds);
     }
-    ui::Text& label = UiKit::label(gameObject(), clean ? "+3" : "+2", 72,
-                                   clean ? UiKit::gold() : UiKit::title(), true);
+    ui::Text& label = UIKit::label(gameObject(), clean ? "+3" : "+2", 72,
+                                   clean ? UIKit::gold() : UIKit::title(), true);
     label.outlineWidth = 3;
-    label.outlineColor = UiKit::hex(0x0B1026, 0.9f);
+    label.outlineColor = UIKit::hex(0x0B1026, 0.9f);
     label.raycastTarget = false;
     engine::GameObject& object = label.gameObject();
     object.setName("BallInCue");

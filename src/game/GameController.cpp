@@ -1,7 +1,7 @@
 #include "game/GameController.h"
 
 #include "ads/AdController.h"
-#include "audio/UiSounds.h"
+#include "audio/UISounds.h"
 #include "audio/ZavBmgController.h"
 #include "common/LocalClock.h"
 #include "config/ZavGameConfig.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "audio/UiSounds.h"
+#include "audio/UISounds.h"
 #include "data/DataPlayer.h"
 #include "engine/core/GameObject.h"
 #include "game/CoinReward.h"

@@ -1,7 +1,7 @@
 #include "game/GameUIController.h"
 
 #include "ads/AdController.h"
-#include "audio/UiSounds.h"
+#include "audio/UISounds.h"
 #include "config/ZavGameConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

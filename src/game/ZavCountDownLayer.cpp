@@ -1,6 +1,6 @@
 #include "game/ZavCountDownLayer.h"
 
-#include "audio/UiSounds.h"
+#include "audio/UISounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"

@@ -2,7 +2,7 @@
 #include "common/SingleMode.h"
 
 #include "ads/AdController.h"
-#include "audio/UiSounds.h"
+#include "audio/UISounds.h"
 #include "data/DataPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/PersistentSingletons.h"
 #include "scenes/SceneList.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 #include "ui/ZavStartController.h"
 
 namespace quarzo {
@@ -25,13 +25,13 @@ void registerBootScene(engine::SceneRegistry& scenes) {
         boot.addComponent<ZavStartController>().gameController = &holder;
 
         ui::Canvas& canvas = ui::createCanvas("BootCanvas");
-        engine::GameObject& backdrop = ui::createUiObject("Backdrop", &canvas.gameObject());
+        engine::GameObject& backdrop = ui::createUIObject("Backdrop", &canvas.gameObject());
         ui::sizeToScreen(ui::rectOf(backdrop));
-        backdrop.addComponent<ui::Image>().setColor(UiKit::navy());
-        ui::Image& logo = UiKit::icon(canvas.gameObject(), "Sprites/ui/logo", {640, 240});
+        backdrop.addComponent<ui::Image>().setColor(UIKit::navy());
+        ui::Image& logo = UIKit::icon(canvas.gameObject(), "Sprites/ui/logo", {640, 240});
         ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {640, 240}, {0, 80});
         ui::Text& hint =
-            UiKit::label(canvas.gameObject(), "Loading...", UiKit::kHintSize, UiKit::hint());
+            UIKit::label(canvas.gameObject(), "Loading...", UIKit::kHintSize, UIKit::hint());
         ui::rectOf(hint.gameObject()).place({0.5f, 0.5f}, {400, 40}, {0, -120});
     });
 }

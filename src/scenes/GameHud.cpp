@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/BallInCue.h"
 #include "ui/LedCounter.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 
 namespace quarzo {
 
@@ -28,7 +28,7 @@ constexpr glm::vec2 kScoreDisplay{196, 96};
 // A caption over a LED display, at `x` from the row's centre.
 ui::Text& counterDisplay(GameObject& row, const char* caption, float x, glm::vec2 size,
                          glm::vec4 captionColor) {
-    ui::Text& label = UiKit::label(row, caption, 22, captionColor, true);
+    ui::Text& label = UIKit::label(row, caption, 22, captionColor, true);
     label.shadowOffset = {0, 0};
     ui::rectOf(label.gameObject()).place({0.5f, 1}, {160, 28}, {x, -6});
     ui::Text& value = ledDisplay(row, size, 72, 3);
@@ -41,26 +41,26 @@ ui::Text& counterDisplay(GameObject& row, const char* caption, float x, glm::vec
 GameHud GameHud::build(GameObject& canvas, bool timeMode) {
     GameHud hud;
 
-    GameObject& cues = ui::createUiObject("BallInCues", &canvas);
+    GameObject& cues = ui::createUIObject("BallInCues", &canvas);
     ui::sizeToScreen(ui::rectOf(cues));
     cues.addComponent<BallInCue>();
 
-    GameObject& row = ui::createUiObject("Hud", &canvas);
+    GameObject& row = ui::createUIObject("Hud", &canvas);
     ui::rectOf(row).place({0.5f, 1}, {640, kRowHeight}, {0, kTop});
     // A dark strip behind the counters keeps them readable over the court.
-    ui::Image& strip = UiKit::inset(row, {640, kRowHeight}, UiKit::hex(0x0B1026, 0.6f), 24);
+    ui::Image& strip = UIKit::inset(row, {640, kRowHeight}, UIKit::hex(0x0B1026, 0.6f), 24);
     ui::rectOf(strip.gameObject()).stretch();
 
-    hud.best = &counterDisplay(row, "BEST", -kSideCounterX, kSideDisplay, UiKit::hint());
-    hud.score = &counterDisplay(row, "SCORE", 0, kScoreDisplay, UiKit::gold());
+    hud.best = &counterDisplay(row, "BEST", -kSideCounterX, kSideDisplay, UIKit::hint());
+    hud.score = &counterDisplay(row, "SCORE", 0, kScoreDisplay, UIKit::gold());
     hud.counter = &counterDisplay(row, timeMode ? "TIME" : "BALLS", kSideCounterX, kSideDisplay,
-                                  UiKit::hint());
+                                  UIKit::hint());
 
     const float buttonY = kTop - kRowHeight - 16;
-    hud.pause = &UiKit::iconButton(canvas, "pause", kSideButton, UiKit::frame());
+    hud.pause = &UIKit::iconButton(canvas, "pause", kSideButton, UIKit::frame());
     hud.pause->gameObject().setName("PauseButton");
     ui::rectOf(hud.pause->gameObject()).place({0, 1}, {kSideButton, kSideButton}, {40, buttonY});
-    hud.quit = &UiKit::iconButton(canvas, "home", kSideButton, UiKit::frame());
+    hud.quit = &UIKit::iconButton(canvas, "home", kSideButton, UIKit::frame());
     hud.quit->gameObject().setName("QuitButton");
     ui::rectOf(hud.quit->gameObject()).place({1, 1}, {kSideButton, kSideButton}, {-40, buttonY});
     return hud;

@@ -14,7 +14,7 @@
 #include "game/ZavSingleOverLayer.h"
 #include "ui/LedCounter.h"
 #include "ui/MessageDialogTemplate.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 
 namespace quarzo {
 
@@ -29,14 +29,14 @@ constexpr glm::vec2 kResultCard{620, 1060};
 constexpr float kWideButton = 440;
 
 GameObject& fullScreen(GameObject& parent, const char* name) {
-    GameObject& o = ui::createUiObject(name, &parent);
+    GameObject& o = ui::createUIObject(name, &parent);
     ui::sizeToScreen(ui::rectOf(o));
     return o;
 }
 
 // A card whose root carries an invisible image: the `bg` that the panel's entry slides.
 ui::Image& slidingCard(GameObject& parent, glm::vec2 size, float restY) {
-    GameObject& card = UiKit::panel(parent, size);
+    GameObject& card = UIKit::panel(parent, size);
     card.setName("Card");
     auto& handle = card.addComponent<ui::Image>();
     handle.setColor({0, 0, 0, 0});
@@ -46,20 +46,20 @@ ui::Image& slidingCard(GameObject& parent, glm::vec2 size, float restY) {
 }
 
 ui::Text& title(GameObject& card, const std::string& text, float y, glm::vec4 color) {
-    ui::Text& t = UiKit::label(card, text, UiKit::kTitleSize, color, true);
+    ui::Text& t = UIKit::label(card, text, UIKit::kTitleSize, color, true);
     ui::rectOf(t.gameObject()).place({0.5f, 1}, {560, 72}, {0, y});
     return t;
 }
 
 ui::Button& wideButton(GameObject& card, const char* name, const std::string& text, float y,
-                       UiKit::ButtonStyle style, const char* icon = nullptr) {
-    ui::Button& b = UiKit::button(card, text, {kWideButton, UiKit::kTouchHeight}, style);
+                       UIKit::ButtonStyle style, const char* icon = nullptr) {
+    ui::Button& b = UIKit::button(card, text, {kWideButton, UIKit::kTouchHeight}, style);
     b.gameObject().setName(name);
-    ui::rectOf(b.gameObject()).place({0.5f, 0.5f}, {kWideButton, UiKit::kTouchHeight}, {0, y});
+    ui::rectOf(b.gameObject()).place({0.5f, 0.5f}, {kWideButton, UIKit::kTouchHeight}, {0, y});
     if (icon) {
         ui::Image& glyph =
-            UiKit::icon(b.gameObject(), std::string("Sprites/icons/") + icon, {52, 52},
-                        style == UiKit::ButtonStyle::Primary ? UiKit::title() : UiKit::cyan());
+            UIKit::icon(b.gameObject(), std::string("Sprites/icons/") + icon, {52, 52},
+                        style == UIKit::ButtonStyle::Primary ? UIKit::title() : UIKit::cyan());
         ui::rectOf(glyph.gameObject()).place({0, 0.5f}, {52, 52}, {36, 0});
         // The label keeps clear of the icon.
         if (auto* label = b.gameObject().getComponentInChildren<ui::Text>())
@@ -70,11 +70,11 @@ ui::Button& wideButton(GameObject& card, const char* name, const std::string& te
 
 void buildCountDown(GameObject& canvas, bool timeMode, GameOverlays& out) {
     GameObject& layer = fullScreen(canvas, "CountDownLayer");
-    UiKit::scrim(layer, 0.25f).getComponent<ui::Image>()->raycastTarget = false;
+    UIKit::scrim(layer, 0.25f).getComponent<ui::Image>()->raycastTarget = false;
     auto& countDown = layer.addComponent<ZavCountDownLayer>();
-    ui::Text& target = UiKit::label(
+    ui::Text& target = UIKit::label(
         layer, timeMode ? "60 seconds - score all you can" : "30 balls - every miss costs one",
-        UiKit::kBodySize, UiKit::title(), true);
+        UIKit::kBodySize, UIKit::title(), true);
     ui::rectOf(target.gameObject()).place({0.5f, 0.5f}, {640, 60}, {0, -160});
     countDown.targetText = &target;
     const struct {
@@ -84,7 +84,7 @@ void buildCountDown(GameObject& canvas, bool timeMode, GameOverlays& out) {
     } images[] = {{"Sprites/ui/ready", {360, 120}, &countDown.readyImg},
                   {"Sprites/ui/go", {230, 140}, &countDown.goImg}};
     for (const auto& i : images) {
-        ui::Image& image = UiKit::icon(layer, i.sprite, i.size);
+        ui::Image& image = UIKit::icon(layer, i.sprite, i.size);
         ui::rectOf(image.gameObject()).place({0.5f, 0.5f}, i.size, {0, 80});
         *i.field = &image;
     }
@@ -94,56 +94,56 @@ void buildCountDown(GameObject& canvas, bool timeMode, GameOverlays& out) {
 
 void buildPause(GameObject& canvas, GameOverlays& out) {
     GameObject& layer = fullScreen(canvas, "PauseLayer");
-    UiKit::scrim(layer);
+    UIKit::scrim(layer);
     out.pauseLayer = &layer.addComponent<ZavPauseLayer>();
-    GameObject& card = UiKit::panel(layer, kPauseCard);
-    title(card, "PAUSED", -48, UiKit::title());
-    ui::Image& icon = UiKit::icon(card, "Sprites/icons/pause", {96, 96}, UiKit::cyan());
+    GameObject& card = UIKit::panel(layer, kPauseCard);
+    title(card, "PAUSED", -48, UIKit::title());
+    ui::Image& icon = UIKit::icon(card, "Sprites/icons/pause", {96, 96}, UIKit::cyan());
     ui::rectOf(icon.gameObject()).place({0.5f, 1}, {96, 96}, {0, -136});
     out.continueButton =
-        &wideButton(card, "ContinueButton", "CONTINUE", -10, UiKit::ButtonStyle::Primary, "play");
+        &wideButton(card, "ContinueButton", "CONTINUE", -10, UIKit::ButtonStyle::Primary, "play");
     out.pauseReplayButton = &wideButton(card, "PauseReplayButton", "REPLAY", -130,
-                                        UiKit::ButtonStyle::Secondary, "replay");
+                                        UIKit::ButtonStyle::Secondary, "replay");
     out.pauseHomeButton =
-        &wideButton(card, "PauseHomeButton", "HOME", -250, UiKit::ButtonStyle::Secondary, "home");
+        &wideButton(card, "PauseHomeButton", "HOME", -250, UIKit::ButtonStyle::Secondary, "home");
     out.pause = &layer;
 }
 
 void buildRevive(GameObject& canvas, bool timeMode, GameOverlays& out) {
     GameObject& layer = fullScreen(canvas, "ReviveLayer");
-    UiKit::scrim(layer);
+    UIKit::scrim(layer);
     auto& revive = layer.addComponent<ZavReviveLayer>();
     ui::Image& bg = slidingCard(layer, kReviveCard, ZavReviveLayer::kRestY);
     revive.bg = &bg;
     GameObject& card = bg.gameObject();
-    title(card, timeMode ? "TIME'S UP!" : "OUT OF BALLS!", -44, UiKit::warning());
-    ui::Image& icon = UiKit::icon(card, "Sprites/icons/video", {150, 150}, UiKit::cyan());
+    title(card, timeMode ? "TIME'S UP!" : "OUT OF BALLS!", -44, UIKit::warning());
+    ui::Image& icon = UIKit::icon(card, "Sprites/icons/video", {150, 150}, UIKit::cyan());
     ui::rectOf(icon.gameObject()).place({0.5f, 1}, {150, 150}, {0, -130});
-    ui::Text& offer = UiKit::label(
+    ui::Text& offer = UIKit::label(
         card,
         timeMode ? "Watch a video to play 24 more seconds" : "Watch a video to get 20 more balls",
-        UiKit::kBodySize, UiKit::body());
+        UIKit::kBodySize, UIKit::body());
     ui::rectOf(offer.gameObject()).place({0.5f, 0.5f}, {520, 90}, {0, 30});
 
-    ui::Image& track = UiKit::inset(card, {440, 22}, UiKit::panelInset(), 11);
+    ui::Image& track = UIKit::inset(card, {440, 22}, UIKit::panelInset(), 11);
     ui::rectOf(track.gameObject()).place({0.5f, 0.5f}, {440, 22}, {0, -40});
-    GameObject& barObject = ui::createUiObject("ProgressBar", &track.gameObject());
+    GameObject& barObject = ui::createUIObject("ProgressBar", &track.gameObject());
     ui::rectOf(barObject).stretch({6, 5, 6, 5});
     auto& bar = barObject.addComponent<ui::Image>();
     bar.type = ui::Image::Type::Filled;
-    bar.setColor(UiKit::gold());
+    bar.setColor(UIKit::gold());
     bar.raycastTarget = false;
     revive.progressBar = &bar;
 
     out.reviveButton = &wideButton(card, "ReviveButton", timeMode ? "+24 SECONDS" : "+20 BALLS",
-                                   -130, UiKit::ButtonStyle::Primary, "video");
+                                   -130, UIKit::ButtonStyle::Primary, "video");
     out.giveUpButton =
-        &wideButton(card, "GiveUpButton", "NO, THANKS", -250, UiKit::ButtonStyle::Secondary);
+        &wideButton(card, "GiveUpButton", "NO, THANKS", -250, UIKit::ButtonStyle::Secondary);
 
-    ui::Image& tip = UiKit::inset(card, {500, 64}, UiKit::hex(0xFF2E4D, 0.92f), 18);
+    ui::Image& tip = UIKit::inset(card, {500, 64}, UIKit::hex(0xFF2E4D, 0.92f), 18);
     ui::rectOf(tip.gameObject()).place({0.5f, 0}, {500, 64}, {0, 24});
-    ui::Text& tipText = UiKit::label(tip.gameObject(), "No video available right now",
-                                     UiKit::kHintSize + 2, UiKit::title(), true);
+    ui::Text& tipText = UIKit::label(tip.gameObject(), "No video available right now",
+                                     UIKit::kHintSize + 2, UIKit::title(), true);
     ui::rectOf(tipText.gameObject()).stretch();
     revive.noAdTip = &tip.gameObject();
     tip.gameObject().setActive(false);
@@ -153,20 +153,20 @@ void buildRevive(GameObject& canvas, bool timeMode, GameOverlays& out) {
 
 // A caption and a value in one cell of the result's statistics.
 ui::Text& statCell(GameObject& card, const char* caption, glm::vec2 at) {
-    ui::Image& cell = UiKit::inset(card, {260, 104});
+    ui::Image& cell = UIKit::inset(card, {260, 104});
     ui::rectOf(cell.gameObject()).place({0.5f, 0.5f}, {260, 104}, at);
     ui::Text& label =
-        UiKit::label(cell.gameObject(), caption, UiKit::kHintSize, UiKit::hint(), true);
+        UIKit::label(cell.gameObject(), caption, UIKit::kHintSize, UIKit::hint(), true);
     label.shadowOffset = {0, 0};
     ui::rectOf(label.gameObject()).place({0.5f, 1}, {240, 32}, {0, -10});
-    ui::Text& value = UiKit::label(cell.gameObject(), "0", 44, UiKit::title(), true);
+    ui::Text& value = UIKit::label(cell.gameObject(), "0", 44, UIKit::title(), true);
     ui::rectOf(value.gameObject()).place({0.5f, 0}, {240, 56}, {0, 8});
     return value;
 }
 
 void buildResult(GameObject& canvas, bool timeMode, GameOverlays& out) {
     GameObject& layer = fullScreen(canvas, "OverLayer");
-    UiKit::scrim(layer);
+    UIKit::scrim(layer);
     auto& over = layer.addComponent<ZavSingleOverLayer>();
     over.dialogTemplate = [](GameObject* parent) -> GameObject& {
         return MessageDialogTemplate::build(parent);
@@ -174,9 +174,9 @@ void buildResult(GameObject& canvas, bool timeMode, GameOverlays& out) {
     ui::Image& bg = slidingCard(layer, kResultCard, ZavSingleOverLayer::kRestY);
     over.bg = &bg;
     GameObject& card = bg.gameObject();
-    title(card, timeMode ? "TIME LIMIT" : "ENDLESS", -40, UiKit::title());
+    title(card, timeMode ? "TIME LIMIT" : "ENDLESS", -40, UIKit::title());
 
-    ui::Text& scoreCaption = UiKit::label(card, "SCORE", UiKit::kHintSize, UiKit::gold(), true);
+    ui::Text& scoreCaption = UIKit::label(card, "SCORE", UIKit::kHintSize, UIKit::gold(), true);
     ui::rectOf(scoreCaption.gameObject()).place({0.5f, 1}, {200, 32}, {0, -116});
     ui::Text& score = ledDisplay(card, {330, 150}, 120, 3);
     ui::rectOf(*score.gameObject().parent()).place({0.5f, 1}, {330, 150}, {0, -150});
@@ -184,17 +184,17 @@ void buildResult(GameObject& canvas, bool timeMode, GameOverlays& out) {
 
     // The record badge overlaps the display's lower edge; without a record a hint sits there.
     ui::Text& keepGoing =
-        UiKit::label(card, "So close - try again!", UiKit::kBodySize, UiKit::body(), true);
+        UIKit::label(card, "So close - try again!", UIKit::kBodySize, UIKit::body(), true);
     ui::rectOf(keepGoing.gameObject()).place({0.5f, 1}, {560, 60}, {0, -318});
     over.noRecordHint = &keepGoing.gameObject();
-    ui::Image& record = UiKit::icon(card, "Sprites/ui/new_record", {336, 120});
+    ui::Image& record = UIKit::icon(card, "Sprites/ui/new_record", {336, 120});
     ui::rectOf(record.gameObject()).place({0.5f, 1}, {336, 120}, {0, -286});
     record.gameObject().setActive(false);
     over.recoredImage = &record;
-    ui::Text& bestCaption = UiKit::label(card, "BEST", UiKit::kBodySize, UiKit::hint(), true,
+    ui::Text& bestCaption = UIKit::label(card, "BEST", UIKit::kBodySize, UIKit::hint(), true,
                                          ui::Alignment::MiddleRight);
     ui::rectOf(bestCaption.gameObject()).place({0.5f, 1}, {160, 48}, {-88, -412});
-    ui::Text& best = UiKit::label(card, "0", 40, UiKit::gold(), true, ui::Alignment::MiddleLeft);
+    ui::Text& best = UIKit::label(card, "0", 40, UIKit::gold(), true, ui::Alignment::MiddleLeft);
     ui::rectOf(best.gameObject()).place({0.5f, 1}, {160, 48}, {88, -412});
     over.bestText = &best;
 
@@ -203,19 +203,19 @@ void buildResult(GameObject& canvas, bool timeMode, GameOverlays& out) {
     over.cleanShotsText = &statCell(card, "CLEAN", {-140, -116});
     over.percentText = &statCell(card, "HIT RATE %", {140, -116});
 
-    ui::Image& coin = UiKit::icon(card, "Sprites/icons/coin", {64, 64});
+    ui::Image& coin = UIKit::icon(card, "Sprites/icons/coin", {64, 64});
     ui::rectOf(coin.gameObject()).place({0.5f, 0.5f}, {64, 64}, {-90, -222});
-    ui::Text& reward = UiKit::label(card, "0", 48, UiKit::gold(), true, ui::Alignment::MiddleLeft);
+    ui::Text& reward = UIKit::label(card, "0", 48, UIKit::gold(), true, ui::Alignment::MiddleLeft);
     ui::rectOf(reward.gameObject()).place({0.5f, 0.5f}, {200, 64}, {50, -222});
     over.rewarText = &reward;
 
     out.doubleButton =
-        &wideButton(card, "DoubleButton", "x2 COINS", -318, UiKit::ButtonStyle::Primary, "video");
+        &wideButton(card, "DoubleButton", "x2 COINS", -318, UIKit::ButtonStyle::Primary, "video");
     over.doubleBtn = out.doubleButton;
-    ui::Button& replay = UiKit::iconButton(card, "replay", 104, UiKit::frame());
+    ui::Button& replay = UIKit::iconButton(card, "replay", 104, UIKit::frame());
     replay.gameObject().setName("ReplayButton");
     ui::rectOf(replay.gameObject()).place({0.5f, 0}, {104, 104}, {-90, 28});
-    ui::Button& home = UiKit::iconButton(card, "home", 104, UiKit::frame());
+    ui::Button& home = UIKit::iconButton(card, "home", 104, UIKit::frame());
     home.gameObject().setName("HomeButton");
     ui::rectOf(home.gameObject()).place({0.5f, 0}, {104, 104}, {90, 28});
     out.replayButton = &replay;

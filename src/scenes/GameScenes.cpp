@@ -1,4 +1,4 @@
-#include "audio/UiSounds.h"
+#include "audio/UISounds.h"
 #include "common/SingleMode.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

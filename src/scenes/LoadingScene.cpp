@@ -12,7 +12,7 @@
 #include "engine/ui/SpriteLoader.h"
 #include "engine/ui/Text.h"
 #include "scenes/SceneList.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 #include "ui/ZavGame.h"
 #include "ui/ZavLoadingController.h"
 
@@ -49,40 +49,40 @@ class LoadingIndicator : public engine::Component {
 void buildLoadingScene(engine::Engine&) {
     ui::Canvas& canvas = ui::createCanvas("LoadingCanvas");
     GameObject& root = canvas.gameObject();
-    UiKit::backdrop(root);
+    UIKit::backdrop(root);
 
     auto& controller = root.addComponent<ZavLoadingController>();
     const int level =
         levelCode(ZavGame::playMode == ZavPlayMode::TIME ? SingleMode::TIME : SingleMode::ARCADE);
 
-    ui::Image& logo = UiKit::icon(root, "Sprites/ui/logo", {520, 195});
+    ui::Image& logo = UIKit::icon(root, "Sprites/ui/logo", {520, 195});
     ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {520, 195}, {0, 330});
-    ui::Image& mode = UiKit::icon(root, "Sprites/ui/" + std::to_string(level), {140, 140});
+    ui::Image& mode = UIKit::icon(root, "Sprites/ui/" + std::to_string(level), {140, 140});
     ui::rectOf(mode.gameObject()).place({0.5f, 0.5f}, {140, 140}, {0, 110});
-    ui::Text& name = UiKit::label(root, ZavGameConfig::singleLevelName(level), UiKit::kTitleSize,
-                                  UiKit::title(), true);
+    ui::Text& name = UIKit::label(root, ZavGameConfig::singleLevelName(level), UIKit::kTitleSize,
+                                  UIKit::title(), true);
     ui::rectOf(name.gameObject()).place({0.5f, 0.5f}, {600, 72}, {0, -10});
 
-    ui::Image& ball = UiKit::icon(root, "Sprites/icons/ball", {72, 72}, UiKit::orange());
+    ui::Image& ball = UIKit::icon(root, "Sprites/icons/ball", {72, 72}, UIKit::orange());
     ui::rectOf(ball.gameObject()).place({0.5f, 0.5f}, {72, 72}, {-230, -140});
-    ui::Text& loading = UiKit::label(root, "LOADING", UiKit::kBodySize, UiKit::body(), true,
+    ui::Text& loading = UIKit::label(root, "LOADING", UIKit::kBodySize, UIKit::body(), true,
                                      ui::Alignment::MiddleLeft);
     ui::rectOf(loading.gameObject()).place({0.5f, 0.5f}, {300, 48}, {-30, -140});
     ui::Text& percent =
-        UiKit::label(root, "0%", UiKit::kBodySize, UiKit::gold(), true, ui::Alignment::MiddleRight);
+        UIKit::label(root, "0%", UIKit::kBodySize, UIKit::gold(), true, ui::Alignment::MiddleRight);
     ui::rectOf(percent.gameObject()).place({0.5f, 0.5f}, {160, 48}, {180, -140});
 
-    ui::Image& track = UiKit::inset(root, {500, 32}, UiKit::hex(0x2A3366), 16);
+    ui::Image& track = UIKit::inset(root, {500, 32}, UIKit::hex(0x2A3366), 16);
     ui::rectOf(track.gameObject()).place({0.5f, 0.5f}, {500, 32}, {0, -210});
-    GameObject& barObject = ui::createUiObject("Bar", &track.gameObject());
+    GameObject& barObject = ui::createUIObject("Bar", &track.gameObject());
     ui::rectOf(barObject).stretch({6, 5, 6, 5});
     auto& bar = barObject.addComponent<ui::Image>();
     bar.type = ui::Image::Type::Filled;
-    bar.setColor(UiKit::orange());
+    bar.setColor(UIKit::orange());
     bar.setFillAmount(0);
 
-    ui::Text& tip = UiKit::label(root, "A clean swish scores 3, off the ring scores 2",
-                                 UiKit::kHintSize, UiKit::hint());
+    ui::Text& tip = UIKit::label(root, "A clean swish scores 3, off the ring scores 2",
+                                 UIKit::kHintSize, UIKit::hint());
     ui::rectOf(tip.gameObject()).place({0.5f, 0}, {640, 40}, {0, 120});
 
     auto& indicator = root.addComponent<LoadingIndicator>();

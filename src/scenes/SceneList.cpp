@@ -11,7 +11,7 @@ void registerGameScenes() {
     registerLoadingScene(scenes);
     registerGameModeScenes(scenes);
     registerCourtScene(scenes);
-    registerUiGalleryScenes(scenes);
+    registerUIGalleryScenes(scenes);
 }
 
 }  // namespace quarzo

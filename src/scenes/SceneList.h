@@ -20,6 +20,6 @@ void registerStartScene(engine::SceneRegistry& scenes);
 void registerLoadingScene(engine::SceneRegistry& scenes);
 void registerGameModeScenes(engine::SceneRegistry& scenes);
 void registerCourtScene(engine::SceneRegistry& scenes);
-void registerUiGalleryScenes(engine::SceneRegistry& scenes);
+void registerUIGalleryScenes(engine::SceneRegistry& scenes);
 
 }  // namespace quarzo

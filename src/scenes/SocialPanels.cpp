@@ -16,7 +16,7 @@
 #include "social/FacebookRankLayer.h"
 #include "ui/FacebookDialog.h"
 #include "ui/GoogleDialog.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 
 namespace quarzo {
 
@@ -32,59 +32,59 @@ constexpr float kRowHeight = 104;
 // A hidden full-screen panel: scrim, card and title; returns the card.
 GameObject& dialogShell(GameObject& parent, const char* name, const char* title, glm::vec2 size,
                         GameObject*& root) {
-    root = &ui::createUiObject(name, &parent);
+    root = &ui::createUIObject(name, &parent);
     ui::sizeToScreen(ui::rectOf(*root));
-    UiKit::scrim(*root);
-    GameObject& card = UiKit::panel(*root, size);
+    UIKit::scrim(*root);
+    GameObject& card = UIKit::panel(*root, size);
     card.setName("Card");
-    ui::Text& heading = UiKit::label(card, title, 44, UiKit::title(), true);
+    ui::Text& heading = UIKit::label(card, title, 44, UIKit::title(), true);
     ui::rectOf(heading.gameObject()).place({0.5f, 1.0f}, {size.x - 160, 64}, {0, -36});
     return card;
 }
 
 ui::Button& closeButton(GameObject& card) {
-    ui::Button& close = UiKit::iconButton(card, "close", 80);
+    ui::Button& close = UIKit::iconButton(card, "close", 80);
     ui::rectOf(close.gameObject()).place({1, 1}, {80, 80}, {-24, -24});
     return close;
 }
 
 ui::Button& rowButton(GameObject& card, const std::string& text, const std::string& icon, float y,
-                      UiKit::ButtonStyle style) {
-    ui::Button& b = UiKit::button(card, text, {440, UiKit::kTouchHeight}, style);
-    ui::rectOf(b.gameObject()).place({0.5f, 0.5f}, {440, UiKit::kTouchHeight}, {0, y});
+                      UIKit::ButtonStyle style) {
+    ui::Button& b = UIKit::button(card, text, {440, UIKit::kTouchHeight}, style);
+    ui::rectOf(b.gameObject()).place({0.5f, 0.5f}, {440, UIKit::kTouchHeight}, {0, y});
     ui::Image& glyph =
-        UiKit::icon(b.gameObject(), "Sprites/icons/" + icon, {48, 48},
-                    style == UiKit::ButtonStyle::Primary ? UiKit::title() : UiKit::cyan());
+        UIKit::icon(b.gameObject(), "Sprites/icons/" + icon, {48, 48},
+                    style == UIKit::ButtonStyle::Primary ? UIKit::title() : UIKit::cyan());
     ui::rectOf(glyph.gameObject()).place({0, 0.5f}, {48, 48}, {36, 0});
     return b;
 }
 
 // One ranking row: place (a medal for the first three), picture, name and score.
 GameObject& rankRow(GameObject* parent) {
-    GameObject& row = ui::createUiObject("FacebookRankItem", parent);
+    GameObject& row = ui::createUIObject("FacebookRankItem", parent);
     ui::rectOf(row).setSizeDelta({kRankingSize.x - 64, kRowHeight - 8});
     auto& item = row.addComponent<FacebookRankItem>();
-    ui::Image& strip = UiKit::inset(row, {kRankingSize.x - 64, kRowHeight - 8});
+    ui::Image& strip = UIKit::inset(row, {kRankingSize.x - 64, kRowHeight - 8});
     ui::rectOf(strip.gameObject()).stretch();
-    ui::Text& place = UiKit::label(row, "1", UiKit::kBodySize, UiKit::title(), true);
+    ui::Text& place = UIKit::label(row, "1", UIKit::kBodySize, UIKit::title(), true);
     ui::rectOf(place.gameObject()).place({0, 0.5f}, {72, 72}, {16, 0});
     item.rankingText = &place;
-    ui::Image& medal = UiKit::icon(row, "Sprites/medal_1", {80, 80});
+    ui::Image& medal = UIKit::icon(row, "Sprites/medal_1", {80, 80});
     ui::rectOf(medal.gameObject()).place({0, 0.5f}, {80, 80}, {12, 0});
     item.rankImage = &medal;
     for (int i = 1; i <= 3; ++i)
         item.rankSprites.push_back(ui::loadSprite("Sprites/medal_" + std::to_string(i)));
-    ui::Image& head = UiKit::icon(row, "Sprites/avatars/16", {72, 72});
+    ui::Image& head = UIKit::icon(row, "Sprites/avatars/16", {72, 72});
     ui::rectOf(head.gameObject()).place({0, 0.5f}, {72, 72}, {108, 0});
     item.headImage = &head;
     ui::Text& name =
-        UiKit::label(row, "", UiKit::kBodySize, UiKit::body(), false, ui::Alignment::MiddleLeft);
+        UIKit::label(row, "", UIKit::kBodySize, UIKit::body(), false, ui::Alignment::MiddleLeft);
     ui::rectOf(name.gameObject()).place({0, 0.5f}, {260, 64}, {200, 0});
     name.bestFit = true;
     name.wrap = false;
     item.nameText = &name;
     ui::Text& score =
-        UiKit::label(row, "0", UiKit::kBodySize, UiKit::gold(), true, ui::Alignment::MiddleRight);
+        UIKit::label(row, "0", UIKit::kBodySize, UIKit::gold(), true, ui::Alignment::MiddleRight);
     ui::rectOf(score.gameObject()).place({1, 0.5f}, {120, 64}, {-24, 0});
     item.scoreText = &score;
     return row;
@@ -98,11 +98,11 @@ SocialPanels SocialPanels::build(GameObject& parent) {
     // Friends ranking: a scrolling column of rows, rebuilt each time the panel opens.
     GameObject& rankCard =
         dialogShell(parent, "FacebookRankLayer", "FRIENDS", kRankingSize, panels.ranking);
-    GameObject& view = ui::createUiObject("Viewport", &rankCard);
+    GameObject& view = ui::createUIObject("Viewport", &rankCard);
     ui::rectOf(view).stretch({32, 40, 32, 120});
     view.addComponent<ui::RectMask>();
     view.addComponent<ui::Image>().setColor({0, 0, 0, 0});
-    GameObject& content = ui::createUiObject("Content", &view);
+    GameObject& content = ui::createUIObject("Content", &view);
     ui::rectOf(content).setAnchors({0, 1}, {1, 1});
     ui::rectOf(content).setPivot({0.5f, 1});
     ui::rectOf(content).setSizeDelta({0, 0});
@@ -124,22 +124,22 @@ SocialPanels SocialPanels::build(GameObject& parent) {
         dialogShell(parent, "FacebookDialog", "FACEBOOK", kDialogSize, panels.facebook);
     auto& facebook = panels.facebook->addComponent<FacebookDialog>();
     facebook.facebookRankingLayer = panels.ranking;
-    rowButton(fbCard, "Like", "heart", 110, UiKit::ButtonStyle::Primary)
+    rowButton(fbCard, "Like", "heart", 110, UIKit::ButtonStyle::Primary)
         .onClick.addListener([&facebook] { facebook.LikeBtnCallback(); });
-    rowButton(fbCard, "Share", "share", -10, UiKit::ButtonStyle::Primary)
+    rowButton(fbCard, "Share", "share", -10, UIKit::ButtonStyle::Primary)
         .onClick.addListener([&facebook] { facebook.ShareBtnCallback(); });
-    rowButton(fbCard, "Friends ranking", "trophy", -130, UiKit::ButtonStyle::Secondary)
+    rowButton(fbCard, "Friends ranking", "trophy", -130, UIKit::ButtonStyle::Secondary)
         .onClick.addListener([&facebook] { facebook.RankBtnCallback(); });
     closeButton(fbCard).onClick.addListener([&facebook] { facebook.CloseBtnCallback(); });
 
     // Google panel.
     GameObject& gCard = dialogShell(parent, "GoogleDialog", "GOOGLE", kDialogSize, panels.google);
     auto& google = panels.google->addComponent<GoogleDialog>();
-    rowButton(gCard, "Like", "heart", 110, UiKit::ButtonStyle::Primary)
+    rowButton(gCard, "Like", "heart", 110, UIKit::ButtonStyle::Primary)
         .onClick.addListener([&google] { google.LikeBtnCallback(); });
-    rowButton(gCard, "Share", "share", -10, UiKit::ButtonStyle::Primary)
+    rowButton(gCard, "Share", "share", -10, UIKit::ButtonStyle::Primary)
         .onClick.addListener([&google] { google.ShareBtnCallback(); });
-    rowButton(gCard, "Leaderboard", "leaderboard", -130, UiKit::ButtonStyle::Secondary)
+    rowButton(gCard, "Leaderboard", "leaderboard", -130, UIKit::ButtonStyle::Secondary)
         .onClick.addListener([&google] { google.RankBtnCallback(); });
     closeButton(gCard).onClick.addListener([&google] { google.CloseBtnCallback(); });
 

@@ -15,7 +15,7 @@
 #include "ui/CoinNode.h"
 #include "ui/SettingsPanelTemplate.h"
 #include "ui/StartUIController.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 
 namespace quarzo {
 namespace {
@@ -29,13 +29,13 @@ constexpr float kSocialButton = 96;
 
 // The backdrop: the machine's navy fading up, with the two neon strips under the title.
 void backdrop(GameObject& canvas) {
-    UiKit::backdrop(canvas);
+    UIKit::backdrop(canvas);
     const struct {
         float y;
         glm::vec4 color;
-    } strips[] = {{252, UiKit::cyan()}};
+    } strips[] = {{252, UIKit::cyan()}};
     for (const auto& s : strips) {
-        GameObject& strip = ui::createUiObject("NeonStrip", &canvas);
+        GameObject& strip = ui::createUIObject("NeonStrip", &canvas);
         ui::rectOf(strip).place({0.5f, 0.5f}, {560, 4}, {0, s.y});
         auto& line = strip.addComponent<ui::Image>();
         line.setColor(s.color);
@@ -53,18 +53,18 @@ ui::Button& modeButton(GameObject& canvas, const char* name, const char* title, 
                        int best, float y) {
     // Each level's icon is named after its level code.
     const std::string levelIcon = "Sprites/ui/" + std::to_string(levelCode(level));
-    ui::Button& b = UiKit::button(canvas, "", kModeButtonSize);
+    ui::Button& b = UIKit::button(canvas, "", kModeButtonSize);
     b.gameObject().setName(name);
     ui::rectOf(b.gameObject()).place({0.5f, 0.5f}, kModeButtonSize, {0, y});
-    ui::Image& icon = UiKit::icon(b.gameObject(), levelIcon, {96, 96});
+    ui::Image& icon = UIKit::icon(b.gameObject(), levelIcon, {96, 96});
     ui::rectOf(icon.gameObject()).place({0, 0.5f}, {96, 96}, {28, 0});
     ui::Text& label =
-        UiKit::label(b.gameObject(), title, 44, UiKit::title(), true, ui::Alignment::MiddleLeft);
+        UIKit::label(b.gameObject(), title, 44, UIKit::title(), true, ui::Alignment::MiddleLeft);
     ui::rectOf(label.gameObject()).place({0, 0.5f}, {300, 60}, {146, 16});
     label.shadowOffset = {0, -2};
-    label.shadowColor = UiKit::hex(0x9A2E00, 0.8f);
-    ui::Text& record = UiKit::label(b.gameObject(), "BEST " + threeDigits(best), 26,
-                                    UiKit::hex(0xFFF1C9), true, ui::Alignment::MiddleLeft);
+    label.shadowColor = UIKit::hex(0x9A2E00, 0.8f);
+    ui::Text& record = UIKit::label(b.gameObject(), "BEST " + threeDigits(best), 26,
+                                    UIKit::hex(0xFFF1C9), true, ui::Alignment::MiddleLeft);
     ui::rectOf(record.gameObject()).place({0, 0.5f}, {300, 36}, {146, -30});
     record.shadowOffset = {0, 0};
     return b;
@@ -72,10 +72,10 @@ ui::Button& modeButton(GameObject& canvas, const char* name, const char* title, 
 
 ui::Button& roundButton(GameObject& canvas, const char* name, const char* icon, const char* hint,
                         float diameter, glm::vec2 at, glm::vec4 color) {
-    ui::Button& b = UiKit::iconButton(canvas, icon, diameter, color);
+    ui::Button& b = UIKit::iconButton(canvas, icon, diameter, color);
     b.gameObject().setName(name);
     ui::rectOf(b.gameObject()).place({0.5f, 0.5f}, {diameter, diameter}, at);
-    ui::Text& label = UiKit::label(canvas, hint, UiKit::kHintSize, UiKit::hint(), true);
+    ui::Text& label = UIKit::label(canvas, hint, UIKit::kHintSize, UIKit::hint(), true);
     ui::rectOf(label.gameObject())
         .place({0.5f, 0.5f}, {200, 36}, at - glm::vec2(0, diameter * 0.5f + 26));
     label.shadowOffset = {0, 0};
@@ -87,24 +87,24 @@ void buildStartScene(engine::Engine&) {
     GameObject& root = canvas.gameObject();
     backdrop(root);
 
-    ui::Image& logo = UiKit::icon(root, "Sprites/ui/logo", {640, 240});
+    ui::Image& logo = UIKit::icon(root, "Sprites/ui/logo", {640, 240});
     ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {640, 240}, {0, 370});
     ui::Text& tagline =
-        UiKit::label(root, "Swipe up. Sink it. Beat your best.", UiKit::kBodySize, UiKit::body());
+        UIKit::label(root, "Swipe up. Sink it. Beat your best.", UIKit::kBodySize, UIKit::body());
     ui::rectOf(tagline.gameObject()).place({0.5f, 0.5f}, {640, 48}, {0, 200});
 
     // The wallet, under the banner at the right.
-    ui::Image& pill = UiKit::inset(root, {200, 64}, UiKit::hex(0x0B1026, 0.8f), 32);
+    ui::Image& pill = UIKit::inset(root, {200, 64}, UIKit::hex(0x0B1026, 0.8f), 32);
     ui::rectOf(pill.gameObject()).place({1, 1}, {200, 64}, {-40, -124});
-    ui::Image& coin = UiKit::icon(pill.gameObject(), "Sprites/icons/coin", {52, 52});
+    ui::Image& coin = UIKit::icon(pill.gameObject(), "Sprites/icons/coin", {52, 52});
     ui::rectOf(coin.gameObject()).place({0, 0.5f}, {52, 52}, {8, 0});
     ui::Text& coins =
-        UiKit::label(pill.gameObject(), "0", 34, UiKit::gold(), true, ui::Alignment::MiddleRight);
+        UIKit::label(pill.gameObject(), "0", 34, UIKit::gold(), true, ui::Alignment::MiddleRight);
     ui::rectOf(coins.gameObject()).stretch({64, 0, 20, 0});
     coins.gameObject().addComponent<CoinNode>();
 
     // The menu's panels, built hidden, so the controller can take them on creation.
-    GameObject& controllerObject = ui::createUiObject("StartUIController", &root);
+    GameObject& controllerObject = ui::createUIObject("StartUIController", &root);
     auto& menu = controllerObject.addComponent<StartUIController>();
 
     const DataPlayer& player = DataPlayer::getInstance();
@@ -114,7 +114,7 @@ void buildStartScene(engine::Engine&) {
                -90)
         .onClick.addListener([&menu] { menu.playEndless(); });
 
-    const glm::vec4 dark = UiKit::frame();
+    const glm::vec4 dark = UIKit::frame();
     roundButton(root, "BallsButton", "ball", "BALLS", kRoundButton, {-170, -290}, dark)
         .onClick.addListener([&menu] { menu.ballsBtnCallback(); });
     roundButton(root, "RankButton", "leaderboard", "RANKING", kRoundButton, {0, -290}, dark)
@@ -122,7 +122,7 @@ void buildStartScene(engine::Engine&) {
     roundButton(root, "SettingButton", "settings", "SETTINGS", kRoundButton, {170, -290}, dark)
         .onClick.addListener([&menu] { menu.settingBtnCallback(); });
 
-    const glm::vec4 social = UiKit::hex(0x202860);
+    const glm::vec4 social = UIKit::hex(0x202860);
     roundButton(root, "LikeButton", "heart", "LIKE", kSocialButton, {-150, -470}, social)
         .onClick.addListener([&menu] { menu.likeBtnCallback(); });
     roundButton(root, "ShareButton", "share", "SHARE", kSocialButton, {0, -470}, social)

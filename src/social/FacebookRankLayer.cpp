@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/UiSounds.h"
+#include "audio/UISounds.h"
 #include "engine/core/GameObject.h"
 #include "social/FacebookRankItem.h"
 #include "social/GameSDKManager.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteLoader.h"
 #include "engine/ui/Text.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 
 namespace quarzo {
 
@@ -27,22 +27,22 @@ constexpr glm::vec2 kBannerSize{640, 100};
 
 // The small "Ad" tag that every ad carries.
 void adBadge(GameObject& parent, glm::vec2 anchor, glm::vec2 position) {
-    ui::Image& badge = UiKit::inset(parent, {72, 40}, UiKit::gold(), 12);
+    ui::Image& badge = UIKit::inset(parent, {72, 40}, UIKit::gold(), 12);
     ui::rectOf(badge.gameObject()).place(anchor, {72, 40}, position);
-    ui::Text& t = UiKit::label(badge.gameObject(), "Ad", 26, UiKit::hex(0x1A1000), true);
+    ui::Text& t = UIKit::label(badge.gameObject(), "Ad", 26, UIKit::hex(0x1A1000), true);
     t.shadowOffset = {0, 0};
     ui::rectOf(t.gameObject()).stretch();
 }
 
 GameObject& fullScreenPanel(GameObject& root, const char* name, glm::vec4 color) {
-    GameObject& panel = ui::createUiObject(name, &root);
+    GameObject& panel = ui::createUIObject(name, &root);
     ui::sizeToScreen(ui::rectOf(panel));
     panel.addComponent<ui::Image>().setColor(color);  // opaque: the game cannot be touched
     return panel;
 }
 
 ui::Button& closeButton(GameObject& panel) {
-    ui::Button& close = UiKit::iconButton(panel, "close", 96, UiKit::hex(0x000000, 0.55f));
+    ui::Button& close = UIKit::iconButton(panel, "close", 96, UIKit::hex(0x000000, 0.55f));
     close.gameObject().setName(AdPanels::CLOSE_BUTTON);
     ui::rectOf(close.gameObject()).place({1, 1}, {96, 96}, {-56, -56});
     return close;
@@ -75,19 +75,19 @@ void AdPanels::build() {
     GameObject& root = gameObject();
 
     // Banner: a light strip at the top edge, pressable as a whole.
-    GameObject& banner = ui::createUiObject(BANNER, &root);
+    GameObject& banner = ui::createUIObject(BANNER, &root);
     ui::rectOf(banner).place({0.5f, 1.0f}, kBannerSize);
-    banner.addComponent<ui::Image>().setColor(UiKit::hex(0xF4F6FB));
+    banner.addComponent<ui::Image>().setColor(UIKit::hex(0xF4F6FB));
     adBadge(banner, {0, 0.5f}, {16, 0});
-    ui::Image& ball = UiKit::icon(banner, "Sprites/icons/trophy", {64, 64}, UiKit::hex(0xFF8A1F));
+    ui::Image& ball = UIKit::icon(banner, "Sprites/icons/trophy", {64, 64}, UIKit::hex(0xFF8A1F));
     ui::rectOf(ball.gameObject()).place({0, 0.5f}, {64, 64}, {100, 0});
-    ui::Text& pitch = UiKit::label(banner, "Quarzo Pro League - weekly prizes", 26,
-                                   UiKit::hex(0x1B2350), true, ui::Alignment::MiddleLeft);
+    ui::Text& pitch = UIKit::label(banner, "Quarzo Pro League - weekly prizes", 26,
+                                   UIKit::hex(0x1B2350), true, ui::Alignment::MiddleLeft);
     pitch.shadowOffset = {0, 0};
     ui::rectOf(pitch.gameObject()).stretch({180, 8, 120, 8});
-    ui::Image& open = UiKit::inset(banner, {96, 56}, UiKit::cyan(), 14);
+    ui::Image& open = UIKit::inset(banner, {96, 56}, UIKit::cyan(), 14);
     ui::rectOf(open.gameObject()).place({1, 0.5f}, {96, 56}, {-16, 0});
-    ui::Text& openLabel = UiKit::label(open.gameObject(), "OPEN", 24, UiKit::hex(0x0B1026), true);
+    ui::Text& openLabel = UIKit::label(open.gameObject(), "OPEN", 24, UIKit::hex(0x0B1026), true);
     openLabel.shadowOffset = {0, 0};
     ui::rectOf(openLabel.gameObject()).stretch();
     auto& bannerButton = banner.addComponent<ui::Button>();
@@ -97,61 +97,61 @@ void AdPanels::build() {
     banner_ = &banner;
 
     // Interstitial: one page of a sponsor, a learn-more button and the close button.
-    GameObject& inter = fullScreenPanel(root, "AdInterstitial", UiKit::navy());
+    GameObject& inter = fullScreenPanel(root, "AdInterstitial", UIKit::navy());
     adBadge(inter, {0, 1}, {56, -56});
     closeButton(inter).onClick.addListener(
         [this] { engine::AdService::of(engine()).closeFullScreen(); });
-    ui::Image& trophy = UiKit::icon(inter, "Sprites/icons/trophy", {260, 260}, UiKit::gold());
+    ui::Image& trophy = UIKit::icon(inter, "Sprites/icons/trophy", {260, 260}, UIKit::gold());
     ui::rectOf(trophy.gameObject()).place({0.5f, 0.5f}, {260, 260}, {0, 240});
     ui::Text& headline =
-        UiKit::label(inter, "QUARZO PRO LEAGUE", UiKit::kTitleSize, UiKit::title(), true);
+        UIKit::label(inter, "QUARZO PRO LEAGUE", UIKit::kTitleSize, UIKit::title(), true);
     ui::rectOf(headline.gameObject()).place({0.5f, 0.5f}, {640, 80}, {0, 40});
-    ui::Text& body = UiKit::label(inter, "Weekly tournaments, bigger prizes.\nTap to learn more.",
-                                  UiKit::kBodySize, UiKit::body());
+    ui::Text& body = UIKit::label(inter, "Weekly tournaments, bigger prizes.\nTap to learn more.",
+                                  UIKit::kBodySize, UIKit::body());
     ui::rectOf(body.gameObject()).place({0.5f, 0.5f}, {620, 110}, {0, -60});
-    ui::Button& learn = UiKit::button(inter, "Learn more", {420, UiKit::kTouchHeight});
+    ui::Button& learn = UIKit::button(inter, "Learn more", {420, UIKit::kTouchHeight});
     learn.gameObject().setName(LEARN_MORE_BUTTON);
-    ui::rectOf(learn.gameObject()).place({0.5f, 0.5f}, {420, UiKit::kTouchHeight}, {0, -220});
+    ui::rectOf(learn.gameObject()).place({0.5f, 0.5f}, {420, UIKit::kTouchHeight}, {0, -220});
     learn.onClick.addListener([this] { engine::AdService::of(engine()).clickFullScreen(); });
-    ui::Text& note = UiKit::label(inter, "Simulated ad", UiKit::kHintSize, UiKit::hint());
+    ui::Text& note = UIKit::label(inter, "Simulated ad", UIKit::kHintSize, UIKit::hint());
     ui::rectOf(note.gameObject()).place({0.5f, 0}, {400, 40}, {0, 64});
     inter.setActive(false);
     interstitial_ = &inter;
 
     // Rewarded video: a count-down that has to run out before the reward is earned.
-    GameObject& video = fullScreenPanel(root, "AdVideo", UiKit::hex(0x05070F));
+    GameObject& video = fullScreenPanel(root, "AdVideo", UIKit::hex(0x05070F));
     adBadge(video, {0, 1}, {56, -56});
     closeButton(video).onClick.addListener(
         [this] { engine::AdService::of(engine()).closeFullScreen(); });
-    ui::Image& icon = UiKit::icon(video, "Sprites/icons/video", {160, 160}, UiKit::cyan());
+    ui::Image& icon = UIKit::icon(video, "Sprites/icons/video", {160, 160}, UIKit::cyan());
     ui::rectOf(icon.gameObject()).place({0.5f, 0.5f}, {160, 160}, {0, 330});
     ui::Text& title =
-        UiKit::label(video, "Rewarded video", UiKit::kTitleSize, UiKit::title(), true);
+        UIKit::label(video, "Rewarded video", UIKit::kTitleSize, UIKit::title(), true);
     ui::rectOf(title.gameObject()).place({0.5f, 0.5f}, {640, 80}, {0, 200});
-    ui::Text& seconds = UiKit::label(video, "5", 160, UiKit::gold(), true);
+    ui::Text& seconds = UIKit::label(video, "5", 160, UIKit::gold(), true);
     ui::rectOf(seconds.gameObject()).place({0.5f, 0.5f}, {400, 180}, {0, 40});
     videoSeconds_ = &seconds;
-    ui::Image& track = UiKit::inset(video, {520, 28}, UiKit::hex(0x1B2147), 14);
+    ui::Image& track = UIKit::inset(video, {520, 28}, UIKit::hex(0x1B2147), 14);
     ui::rectOf(track.gameObject()).place({0.5f, 0.5f}, {520, 28}, {0, -90});
-    GameObject& barObject = ui::createUiObject("Bar", &track.gameObject());
+    GameObject& barObject = ui::createUIObject("Bar", &track.gameObject());
     ui::rectOf(barObject).stretch({6, 5, 6, 5});
     auto& bar = barObject.addComponent<ui::Image>();
     bar.type = ui::Image::Type::Filled;
     bar.fillMethod = ui::Image::FillMethod::Horizontal;
-    bar.setColor(UiKit::gold());
+    bar.setColor(UIKit::gold());
     bar.raycastTarget = false;
     videoBar_ = &bar;
     ui::Text& status =
-        UiKit::label(video, "Watch to the end to get your reward", UiKit::kBodySize, UiKit::body());
+        UIKit::label(video, "Watch to the end to get your reward", UIKit::kBodySize, UIKit::body());
     ui::rectOf(status.gameObject()).place({0.5f, 0.5f}, {640, 60}, {0, -160});
     videoStatus_ = &status;
-    ui::Button& collect = UiKit::button(video, "Collect", {360, UiKit::kTouchHeight});
+    ui::Button& collect = UIKit::button(video, "Collect", {360, UIKit::kTouchHeight});
     collect.gameObject().setName(COLLECT_BUTTON);
-    ui::rectOf(collect.gameObject()).place({0.5f, 0.5f}, {360, UiKit::kTouchHeight}, {0, -290});
+    ui::rectOf(collect.gameObject()).place({0.5f, 0.5f}, {360, UIKit::kTouchHeight}, {0, -290});
     collect.onClick.addListener([this] { engine::AdService::of(engine()).closeFullScreen(); });
     collectButton_ = &collect.gameObject();
-    ui::Text& hint = UiKit::label(video, "Simulated ad - closing early gives no reward",
-                                  UiKit::kHintSize, UiKit::hint());
+    ui::Text& hint = UIKit::label(video, "Simulated ad - closing early gives no reward",
+                                  UIKit::kHintSize, UIKit::hint());
     ui::rectOf(hint.gameObject()).place({0.5f, 0}, {640, 40}, {0, 64});
     video.setActive(false);
     video_ = &video;
@@ -204,7 +204,7 @@ void AdPanels::refreshVideo() {
     if (auto* status = videoStatus_.get()) {
         status->setText(ad->rewardEarned ? "Reward earned! Collect it now."
                                          : "Watch to the end to get your reward");
-        status->setColor(ad->rewardEarned ? UiKit::good() : UiKit::body());
+        status->setColor(ad->rewardEarned ? UIKit::good() : UIKit::body());
     }
     if (GameObject* collect = collectButton_.get())
         collect->setActive(ad->rewardEarned);

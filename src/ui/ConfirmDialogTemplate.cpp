@@ -7,7 +7,7 @@
 #include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Text.h"
 #include "ui/PanelConfirm.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 
 namespace quarzo {
 
@@ -20,29 +20,29 @@ constexpr glm::vec2 kCardSize{600 * kUnit, 470 * kUnit};
 }  // namespace
 
 engine::GameObject& ConfirmDialogTemplate::build(engine::GameObject* parent) {
-    engine::GameObject& root = ui::createUiObject("ConfirmDialog", parent);
+    engine::GameObject& root = ui::createUIObject("ConfirmDialog", parent);
     ui::rectOf(root).place({0.5f, 0.5f}, glm::vec2(720, 1280) * kUnit);
     auto& panel = root.addComponent<PanelConfirm>();
 
-    UiKit::scrim(root);
-    engine::GameObject& card = UiKit::panel(root, kCardSize, UiKit::panelFill(), kUnit);
+    UIKit::scrim(root);
+    engine::GameObject& card = UIKit::panel(root, kCardSize, UIKit::panelFill(), kUnit);
     card.setName("Card");
     auto& fit = card.addComponent<ui::ScaleToFit>();
     fit.margin = glm::vec2(40.0f);
     fit.apply();
 
-    ui::Text& title = UiKit::label(card, "CONFIRM", 46 * kUnit, UiKit::title(), true);
+    ui::Text& title = UIKit::label(card, "CONFIRM", 46 * kUnit, UIKit::title(), true);
     ui::rectOf(title.gameObject())
         .place({0.5f, 1.0f}, {kCardSize.x - 80 * kUnit, 64 * kUnit}, {0, -36 * kUnit});
     panel.title = &title;
 
-    engine::GameObject& rule = ui::createUiObject("Rule", &card);
+    engine::GameObject& rule = ui::createUIObject("Rule", &card);
     ui::rectOf(rule).place({0.5f, 1.0f}, {kCardSize.x - 160 * kUnit, 3 * kUnit}, {0, -108 * kUnit});
     auto& ruleImage = rule.addComponent<ui::Image>();
-    ruleImage.setColor(UiKit::hex(0x27E1FF, 0.35f));
+    ruleImage.setColor(UIKit::hex(0x27E1FF, 0.35f));
     ruleImage.raycastTarget = false;
 
-    ui::Text& content = UiKit::label(card, "", 36 * kUnit, UiKit::body());
+    ui::Text& content = UIKit::label(card, "", 36 * kUnit, UIKit::body());
     ui::rectOf(content.gameObject())
         .place({0.5f, 0.5f}, {kCardSize.x - 80 * kUnit, 150 * kUnit}, {0, 20 * kUnit});
     content.bestFit = true;
@@ -50,9 +50,9 @@ engine::GameObject& ConfirmDialogTemplate::build(engine::GameObject* parent) {
     panel.content = &content;
 
     const glm::vec2 buttonSize{240 * kUnit, 96 * kUnit};
-    ui::Button& cancel = UiKit::button(card, "CANCEL", buttonSize, UiKit::ButtonStyle::Secondary);
+    ui::Button& cancel = UIKit::button(card, "CANCEL", buttonSize, UIKit::ButtonStyle::Secondary);
     ui::rectOf(cancel.gameObject()).place({0.5f, 0.0f}, buttonSize, {-135 * kUnit, 48 * kUnit});
-    ui::Button& confirm = UiKit::button(card, "CONFIRM", buttonSize);
+    ui::Button& confirm = UIKit::button(card, "CONFIRM", buttonSize);
     ui::rectOf(confirm.gameObject()).place({0.5f, 0.0f}, buttonSize, {135 * kUnit, 48 * kUnit});
     engine::Weak<PanelConfirm> weak(&panel);
     cancel.onClick.addListener([weak] {

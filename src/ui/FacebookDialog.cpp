@@ -1,6 +1,6 @@
 #include "ui/FacebookDialog.h"
 
-#include "audio/UiSounds.h"
+#include "audio/UISounds.h"
 #include "engine/core/GameObject.h"
 #include "social/GameSDKManager.h"
 

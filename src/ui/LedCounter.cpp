@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteLoader.h"
 #include "engine/ui/Text.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 
 namespace quarzo {
 
@@ -53,7 +53,7 @@ void LedCounter::refresh() {
     const float height = rect.size().y;
     const float width = height * kDigitAspect;
     while (digits_.size() < value.size()) {
-        engine::GameObject& d = ui::createUiObject("Digit", &gameObject());
+        engine::GameObject& d = ui::createUIObject("Digit", &gameObject());
         auto& image = d.addComponent<ui::Image>();
         image.raycastTarget = false;
         digits_.emplace_back(&image);
@@ -75,13 +75,13 @@ void LedCounter::refresh() {
 }
 
 ui::Text& ledDisplay(engine::GameObject& parent, glm::vec2 size, int spriteHeight, int minDigits) {
-    engine::GameObject& window = ui::createUiObject("LedDisplay", &parent);
+    engine::GameObject& window = ui::createUIObject("LedDisplay", &parent);
     ui::rectOf(window).place({0.5f, 0.5f}, size);
     auto& frame = window.addComponent<ui::Image>();
     frame.sprite = ui::loadSprite("Sprites/ui/led_panel", {24, 24, 24, 24});
     frame.type = ui::Image::Type::Sliced;
     frame.raycastTarget = false;
-    engine::GameObject& digits = ui::createUiObject("Digits", &window);
+    engine::GameObject& digits = ui::createUIObject("Digits", &window);
     ui::rectOf(digits).stretch({12, 10, 12, 10});
     auto& text = digits.addComponent<ui::Text>();
     text.raycastTarget = false;

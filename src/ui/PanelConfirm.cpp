@@ -39,11 +39,11 @@ void PanelConfirm::setContent(const std::string& c) {
         text->setText(c);
 }
 
-engine::ui::UiEvent<>::Id PanelConfirm::addConfirmAction(std::function<void()> action) {
+engine::ui::UIEvent<>::Id PanelConfirm::addConfirmAction(std::function<void()> action) {
     return OnConfirmAction.addListener(std::move(action));
 }
 
-void PanelConfirm::removeConfirmAction(engine::ui::UiEvent<>::Id id) {
+void PanelConfirm::removeConfirmAction(engine::ui::UIEvent<>::Id id) {
     OnConfirmAction.removeListener(id);
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 class GameObject;
@@ -22,7 +22,7 @@ class PanelConfirm : public engine::Component {
     engine::Weak<engine::ui::Text> title;
     engine::Weak<engine::ui::Text> content;
     bool isDeleteOnClose = false;
-    engine::ui::UiEvent<> OnConfirmAction;
+    engine::ui::UIEvent<> OnConfirmAction;
 
     std::string typeName() const override { return "PanelConfirm"; }
 
@@ -32,8 +32,8 @@ class PanelConfirm : public engine::Component {
 
     void setTitle(const std::string& t);
     void setContent(const std::string& c);
-    engine::ui::UiEvent<>::Id addConfirmAction(std::function<void()> action);
-    void removeConfirmAction(engine::ui::UiEvent<>::Id id);
+    engine::ui::UIEvent<>::Id addConfirmAction(std::function<void()> action);
+    void removeConfirmAction(engine::ui::UIEvent<>::Id id);
 
     void PressConfirm();
     void Close();

@@ -9,7 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteLoader.h"
 #include "engine/ui/Text.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 #include "ui/ZavSettingController.h"
 #include "ui/ZavUIManager.h"
 
@@ -35,22 +35,22 @@ class SwitchIcon : public engine::Component {
             return;
         const bool isOn = s->value() >= 1.0f;
         i->sprite = isOn ? on : off;
-        i->setColor(isOn ? UiKit::cyan() : UiKit::hint());
+        i->setColor(isOn ? UIKit::cyan() : UIKit::hint());
     }
 };
 
 // One row: an icon that shows the state, a name, and the switch at the right.
 ui::Slider& settingRow(engine::GameObject& card, float y, const std::string& name,
                        const std::string& iconOn, const std::string& iconOff) {
-    ui::Image& strip = UiKit::inset(card, {kCardSize.x - 64, 112});
+    ui::Image& strip = UIKit::inset(card, {kCardSize.x - 64, 112});
     ui::rectOf(strip.gameObject()).setAnchoredPosition({0, y});
     engine::GameObject& row = strip.gameObject();
-    ui::Image& icon = UiKit::icon(row, "Sprites/icons/" + iconOn, {56, 56}, UiKit::cyan());
+    ui::Image& icon = UIKit::icon(row, "Sprites/icons/" + iconOn, {56, 56}, UIKit::cyan());
     ui::rectOf(icon.gameObject()).place({0, 0.5f}, {56, 56}, {32, 0});
     ui::Text& label =
-        UiKit::label(row, name, UiKit::kBodySize, UiKit::title(), true, ui::Alignment::MiddleLeft);
+        UIKit::label(row, name, UIKit::kBodySize, UIKit::title(), true, ui::Alignment::MiddleLeft);
     ui::rectOf(label.gameObject()).place({0, 0.5f}, {260, 64}, {112, 0});
-    ui::Slider& toggle = UiKit::onOffSwitch(row);
+    ui::Slider& toggle = UIKit::onOffSwitch(row);
     ui::rectOf(toggle.gameObject()).place({1, 0.5f}, {128, 64}, {-28, 0});
     auto& follower = row.addComponent<SwitchIcon>();
     follower.slider = &toggle;
@@ -64,15 +64,15 @@ ui::Slider& settingRow(engine::GameObject& card, float y, const std::string& nam
 
 engine::GameObject& SettingsPanelTemplate::build(engine::GameObject* parent,
                                                  ZavUIManager* manager) {
-    engine::GameObject& root = ui::createUiObject("SettingLayer", parent);
+    engine::GameObject& root = ui::createUIObject("SettingLayer", parent);
     ui::sizeToScreen(ui::rectOf(root));
     if (!manager)
         manager = &root.addComponent<ZavUIManager>();
-    UiKit::scrim(root);
+    UIKit::scrim(root);
 
-    engine::GameObject& card = UiKit::panel(root, kCardSize);
+    engine::GameObject& card = UIKit::panel(root, kCardSize);
     card.setName("Card");
-    ui::Text& title = UiKit::label(card, "SETTINGS", 44, UiKit::title(), true);
+    ui::Text& title = UIKit::label(card, "SETTINGS", 44, UIKit::title(), true);
     ui::rectOf(title.gameObject()).place({0.5f, 1.0f}, {400, 64}, {0, -36});
 
     auto& controller = root.addComponent<ZavSettingController>();
@@ -91,13 +91,13 @@ engine::GameObject& SettingsPanelTemplate::build(engine::GameObject* parent,
     });
 
     // Where the host may place a native ad: below the switches.
-    engine::GameObject& slot = ui::createUiObject("NativeAdSlot", &card);
+    engine::GameObject& slot = ui::createUIObject("NativeAdSlot", &card);
     ui::rectOf(slot).place({0.5f, 0.0f}, {452, 72}, {0, 28});
     controller.rect = &slot;
-    ui::Text& hint = UiKit::label(slot, "Saved on this device", UiKit::kHintSize, UiKit::hint());
+    ui::Text& hint = UIKit::label(slot, "Saved on this device", UIKit::kHintSize, UIKit::hint());
     ui::rectOf(hint.gameObject()).stretch();
 
-    ui::Button& close = UiKit::iconButton(card, "close", 96, UiKit::frame());
+    ui::Button& close = UIKit::iconButton(card, "close", 96, UIKit::frame());
     ui::rectOf(close.gameObject()).place({1, 1}, {96, 96}, {28, 28});
     engine::Weak<engine::GameObject> weakRoot(&root);
     close.onClick.addListener([weakManager, weakRoot] {

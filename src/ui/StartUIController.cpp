@@ -1,7 +1,7 @@
 #include "ui/StartUIController.h"
 
 #include "ads/AdController.h"
-#include "audio/UiSounds.h"
+#include "audio/UISounds.h"
 #include "audio/ZavBmgController.h"
 #include "config/ZavGameConfig.h"
 #include "engine/core/Engine.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "SoftwareRaster.h"
-#include "UiTestSupport.h"
+#include "UITestSupport.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -15,15 +15,15 @@ using namespace engine;
 using namespace engine::ui;
 using engine::test::pixelAt;
 using engine::test::rasterize;
-using engine::test::UiFixture;
+using engine::test::UIFixture;
 
 namespace {
 
 constexpr glm::vec4 kBlack{0, 0, 0, 1};
 
 // Renders the fixture's UI on the CPU and returns the frame.
-engine::Image frameOf(UiFixture& f) {
-    const DrawList2D& list = UiSystem::current().buildDrawList();
+engine::Image frameOf(UIFixture& f) {
+    const DrawList2D& list = UISystem::current().buildDrawList();
     return rasterize(list, f.engine.screenSize(), kBlack);
 }
 
@@ -32,7 +32,7 @@ bool isRed(glm::vec4 c) {
 }
 
 TEST(DrawingTest, ImagesSliceAndFillAsTheirTypeSays) {
-    UiFixture f;
+    UIFixture f;
     RoundedRectStyle style;
     style.radius = 24;
     const Sprite rounded = roundedRectSprite(style);
@@ -80,7 +80,7 @@ TEST(DrawingTest, ImagesSliceAndFillAsTheirTypeSays) {
 }
 
 TEST(DrawingTest, MasksClipAndGroupsFade) {
-    UiFixture f;
+    UIFixture f;
     GameObject& view = f.widget("view", {0, 0}, {200, 200});
     view.addComponent<RectMask>();
     GameObject& inner = f.widget("inner", {100, 0}, {200, 100}, &view);
@@ -101,7 +101,7 @@ TEST(DrawingTest, MasksClipAndGroupsFade) {
 
 TEST(TextTest, TextIsDrawnInsideItsRectangleWithARim) {
     ASSERT_TRUE(Font::bold()) << "DejaVu Sans Bold is needed (fonts-dejavu-core)";
-    UiFixture f;
+    UIFixture f;
     GameObject& o = f.widget("label", {0, 0}, {400, 100});
     auto& text = o.addComponent<Text>();
     text.font = Font::bold();
@@ -131,7 +131,7 @@ TEST(TextTest, TextIsDrawnInsideItsRectangleWithARim) {
 }
 
 TEST(TextTest, LongTextWrapsAndBestFitShrinksItIntoItsBox) {
-    UiFixture f;
+    UIFixture f;
     GameObject& o = f.widget("label", {0, 0}, {300, 200});
     auto& text = o.addComponent<Text>();
     text.fontSize = 32;
@@ -155,7 +155,7 @@ TEST(DrawingTest, SnapshotOnRequest) {
     const char* dir = std::getenv("QUARZO_UI_SNAPSHOT_DIR");
     if (!dir)
         GTEST_SKIP() << "set QUARZO_UI_SNAPSHOT_DIR to write a snapshot";
-    UiFixture f;
+    UIFixture f;
     GameObject& o = f.widget("label", {0, 0}, {600, 200});
     auto& text = o.addComponent<Text>();
     text.font = Font::bold();

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
+#include "UITestSupport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 
 using namespace engine;
 using namespace engine::ui;
-using engine::test::UiFixture;
+using engine::test::UIFixture;
 
 namespace {
 
@@ -27,11 +27,11 @@ TEST(CanvasTest, TheReferenceAreaStaysVisibleOnEveryAspect) {
         {{1280, 720}, 0.5625f, {2275.556f, 1280}},  // a desktop window: room at the sides
     };
     for (const Case& c : cases) {
-        UiFixture f(c.screen);
+        UIFixture f(c.screen);
         EXPECT_NEAR(f.canvas->scaleFactor(), c.scale, 1e-4f);
         expectNear(rectOf(f.canvas->gameObject()).size(), c.canvasSize, "canvas size");
         // A panel stretched with 48-unit margins keeps them on every aspect.
-        GameObject& panel = createUiObject("panel", &f.canvas->gameObject());
+        GameObject& panel = createUIObject("panel", &f.canvas->gameObject());
         rectOf(panel).stretch({48, 48, 48, 48});
         f.step();
         const auto& corners = rectOf(panel).worldCorners();
@@ -41,7 +41,7 @@ TEST(CanvasTest, TheReferenceAreaStaysVisibleOnEveryAspect) {
 }
 
 TEST(RectTransformTest, AnchorsPivotAndPositionPlaceTheRectangle) {
-    UiFixture f;
+    UIFixture f;
     GameObject& parent = f.widget("parent", {0, 0}, {400, 200});
     struct Case {
         glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
@@ -55,7 +55,7 @@ TEST(RectTransformTest, AnchorsPivotAndPositionPlaceTheRectangle) {
         {{0, 0}, {1, 0}, {0.5f, 0}, {-20, 30}, {0, 0}, {-190, -100}, {190, -70}},
     };
     for (const Case& c : cases) {
-        GameObject& o = createUiObject("child", &parent);
+        GameObject& o = createUIObject("child", &parent);
         RectTransform& r = rectOf(o);
         r.setAnchors(c.anchorMin, c.anchorMax);
         r.setPivot(c.pivot);
@@ -69,7 +69,7 @@ TEST(RectTransformTest, AnchorsPivotAndPositionPlaceTheRectangle) {
 }
 
 TEST(RectTransformTest, MovingTheTransformMovesTheWidgetAndResizingKeepsAnchors) {
-    UiFixture f;
+    UIFixture f;
     GameObject& o = f.widget("o", {0, 0}, {100, 100});
     RectTransform& r = rectOf(o);
     r.setAnchors({0.5f, 1.0f}, {0.5f, 1.0f});  // hangs from the top edge
@@ -85,13 +85,13 @@ TEST(RectTransformTest, MovingTheTransformMovesTheWidgetAndResizingKeepsAnchors)
 }
 
 TEST(RectTransformTest, SizeToScreenCoversTheWindowWhereverTheParentIs) {
-    UiFixture f({1080, 2400});
+    UIFixture f({1080, 2400});
     // A dialog at the root of the UI and one inside a half-scale panel.
-    GameObject& root = createUiObject("dialog", &f.canvas->gameObject());
+    GameObject& root = createUIObject("dialog", &f.canvas->gameObject());
     sizeToScreen(rectOf(root));
     GameObject& small = f.widget("small", {0, 0}, {300, 300});
     small.transform().setLocalScale({0.5f, 0.5f, 1});
-    GameObject& inner = createUiObject("innerDialog", &small);
+    GameObject& inner = createUIObject("innerDialog", &small);
     sizeToScreen(rectOf(inner));
     f.step();
     for (GameObject* o : {&root, &inner}) {
@@ -102,7 +102,7 @@ TEST(RectTransformTest, SizeToScreenCoversTheWindowWhereverTheParentIs) {
 }
 
 TEST(LayoutGroupTest, AGridPlacesCellsInRowsAndFitsItsContent) {
-    UiFixture f;
+    UIFixture f;
     GameObject& page = f.widget("page", {0, 0}, {600, 100});
     auto& grid = page.addComponent<GridLayoutGroup>();
     grid.cellSize = {180, 200};
@@ -113,7 +113,7 @@ TEST(LayoutGroupTest, AGridPlacesCellsInRowsAndFitsItsContent) {
     grid.fitHeight = true;
     std::vector<GameObject*> cells;
     for (int i = 0; i < 5; ++i)
-        cells.push_back(&createUiObject("cell", &page));
+        cells.push_back(&createUIObject("cell", &page));
     f.step();
     EXPECT_FLOAT_EQ(rectOf(page).size().y, 420.0f);
     const glm::vec2 pageTopLeft = rectOf(page).worldCorners()[3];

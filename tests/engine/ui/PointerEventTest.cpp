@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
+#include "UITestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -12,7 +12,7 @@
 
 using namespace engine;
 using namespace engine::ui;
-using engine::test::UiFixture;
+using engine::test::UIFixture;
 
 namespace {
 
@@ -31,7 +31,7 @@ struct Recorder : Component,
     void log(const char* what) { g_events.push_back(gameObject().name() + ":" + what); }
     void onPointerDown(PointerEventData&) override {
         log("down");
-        UiSystem::current().events().setSelected(&gameObject());
+        UISystem::current().events().setSelected(&gameObject());
     }
     void onPointerUp(PointerEventData&) override { log("up"); }
     void onPointerClick(PointerEventData&) override { log("click"); }
@@ -54,7 +54,7 @@ struct Clicks {
     std::vector<std::string> names;
 };
 
-Button& button(UiFixture& f, const std::string& name, glm::vec2 at, glm::vec2 size, Clicks& log,
+Button& button(UIFixture& f, const std::string& name, glm::vec2 at, glm::vec2 size, Clicks& log,
                GameObject* parent = nullptr) {
     GameObject& o = f.widget(name, at, size, parent);
     o.addComponent<ui::Image>();
@@ -66,7 +66,7 @@ Button& button(UiFixture& f, const std::string& name, glm::vec2 at, glm::vec2 si
 class PointerEventTest : public ::testing::Test {
   protected:
     void SetUp() override { g_events.clear(); }
-    UiFixture f;
+    UIFixture f;
 };
 
 TEST_F(PointerEventTest, AClickReachesOnlyTheTopMostWidget) {
@@ -185,21 +185,21 @@ TEST_F(PointerEventTest, SelectionFollowsPressesAndGetsUpdatesEveryFrame) {
     f.steps(3);
     EXPECT_EQ(only("select"), std::vector<std::string>{"field:select"});
     EXPECT_GE(only("update-selected").size(), 4u);
-    EXPECT_EQ(UiSystem::current().events().selected(), &field);
+    EXPECT_EQ(UISystem::current().events().selected(), &field);
 
     f.tap(f.screenPoint({0, 400}));  // empty space
     EXPECT_EQ(only("deselect"), std::vector<std::string>{"field:deselect"});
-    EXPECT_EQ(UiSystem::current().events().selected(), nullptr);
+    EXPECT_EQ(UISystem::current().events().selected(), nullptr);
     const size_t updates = only("update-selected").size();
     f.steps(3);
     EXPECT_EQ(only("update-selected").size(), updates);
 }
 
-TEST_F(PointerEventTest, PressesOnTheUiAreReportedSoGameInputCanIgnoreThem) {
+TEST_F(PointerEventTest, PressesOnTheUIAreReportedSoGameInputCanIgnoreThem) {
     Clicks clicks;
     button(f, "pause", {300, 580}, {96, 96}, clicks);
     f.step();
-    EventSystem& events = UiSystem::current().events();
+    EventSystem& events = UISystem::current().events();
     f.press(f.screenPoint({300, 580}));
     EXPECT_TRUE(events.pressStartedOnUi());
     f.release(f.screenPoint({300, 580}));

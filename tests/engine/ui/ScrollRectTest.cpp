@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "UiTestSupport.h"
+#include "UITestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -11,7 +11,7 @@
 
 using namespace engine;
 using namespace engine::ui;
-using engine::test::UiFixture;
+using engine::test::UIFixture;
 
 namespace {
 
@@ -24,14 +24,14 @@ struct DragWatcher : Component, BeginDragHandler, EndDragHandler {
 
 // A 400 x 400 viewport at the canvas centre over content `contentSize` large, its top-left
 // corner at the viewport's top-left corner.
-struct ScrollFixture : UiFixture {
+struct ScrollFixture : UIFixture {
     explicit ScrollFixture(glm::vec2 contentSize, bool horizontalOnly = true) {
         GameObject& view = widget("view", {0, 0}, {400, 400});
         view.addComponent<ui::Image>();
         view.addComponent<RectMask>();
         scroll = &view.addComponent<ScrollRect>();
         watcher = &view.addComponent<DragWatcher>();
-        GameObject& c = ui::createUiObject("content", &view);
+        GameObject& c = ui::createUIObject("content", &view);
         RectTransform& r = ui::rectOf(c);
         r.setAnchors({0, 1}, {0, 1});
         r.setPivot({0, 1});
@@ -50,7 +50,7 @@ struct ScrollFixture : UiFixture {
 TEST(ScrollRectTest, ADragMovesTheContentAndSendsBeginAndEndOnce) {
     ScrollFixture f({1600, 400});
     int clicks = 0;
-    GameObject& cell = ui::createUiObject("cell", &f.content->gameObject());
+    GameObject& cell = ui::createUIObject("cell", &f.content->gameObject());
     ui::rectOf(cell).place({0, 1}, {400, 400}, {200, -200});
     cell.addComponent<ui::Image>();
     cell.addComponent<Button>().onClick.addListener([&] { ++clicks; });
@@ -131,7 +131,7 @@ TEST(ScrollRectTest, AVerticalListGrowsWithItsRowsAndScrollsFromTheTop) {
     list.fitHeight = true;
     list.spacing = 10;
     for (int i = 0; i < 10; ++i) {
-        GameObject& row = ui::createUiObject("row", &f.content->gameObject());
+        GameObject& row = ui::createUIObject("row", &f.content->gameObject());
         ui::rectOf(row).setSizeDelta({400, 90});
     }
     f.step();

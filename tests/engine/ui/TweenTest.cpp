@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
+#include "UITestSupport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TweenRunner.h"
 #include "engine/ui/Tweens.h"
 
 using namespace engine;
 using namespace engine::ui;
-using engine::test::UiFixture;
+using engine::test::UIFixture;
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(TweenTest, ATweenEndsOnItsValueAfterItsDurationOnEitherClock) {
         {0.0f, true, 4},  // a paused game's dialog still slides in
     };
     for (const Case& c : cases) {
-        UiFixture f;
+        UIFixture f;
         f.engine.time().timeScale = c.timeScale;
         GameObject& o = f.widget("o", {0, 0}, {10, 10});
         o.transform().setLocalPosition({0, 100, 0});
@@ -50,7 +50,7 @@ TEST(TweenTest, ATweenEndsOnItsValueAfterItsDurationOnEitherClock) {
 }
 
 TEST(TweenTest, AScaledTweenStandsStillWhileTheGameIsPaused) {
-    UiFixture f;
+    UIFixture f;
     f.engine.time().timeScale = 0.0f;
     GameObject& o = f.widget("o", {0, 0}, {10, 10});
     auto t = tween::scale(o, 2.0f, 1.0f);
@@ -74,7 +74,7 @@ TEST(TweenTest, EasingShapesTheWayButNotTheEnds) {
 }
 
 TEST(TweenTest, ASequenceRunsItsStepsAndCallbacksInOrder) {
-    UiFixture f;
+    UIFixture f;
     GameObject& o = f.widget("o", {0, 0}, {10, 10});
     auto& image = o.addComponent<ui::Image>();
     std::vector<std::string> log;
@@ -103,7 +103,7 @@ TEST(TweenTest, ASequenceRunsItsStepsAndCallbacksInOrder) {
 }
 
 TEST(TweenTest, ATweenOfADestroyedObjectStopsWithoutItsCallback) {
-    UiFixture f;
+    UIFixture f;
     GameObject& o = f.widget("o", {0, 0}, {10, 10});
     bool called = false;
     auto t = tween::moveLocal(o, {50, 0, 0}, 0.5f)->onComplete([&] { called = true; });
@@ -112,11 +112,11 @@ TEST(TweenTest, ATweenOfADestroyedObjectStopsWithoutItsCallback) {
     f.steps(10, kFrame);
     EXPECT_FALSE(called);
     EXPECT_FALSE(t->isActive());
-    EXPECT_EQ(UiSystem::current().tweens().playingCount(), 0u);
+    EXPECT_EQ(UISystem::current().tweens().playingCount(), 0u);
 }
 
 TEST(TweenTest, KillingAnObjectsTweensCanJumpToTheirEnd) {
-    UiFixture f;
+    UIFixture f;
     GameObject& o = f.widget("o", {0, 0}, {10, 10});
     int completions = 0;
     tween::moveLocal(o, {50, 0, 0}, 1.0f)->onComplete([&] { ++completions; });

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
+#include "UITestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -15,16 +15,16 @@
 
 using namespace engine;
 using namespace engine::ui;
-using engine::test::UiFixture;
+using engine::test::UIFixture;
 
 namespace {
 
-struct FieldFixture : UiFixture {
+struct FieldFixture : UIFixture {
     explicit FieldFixture(int limit) {
         GameObject& o = widget("field", {0, 0}, {400, 96});
         o.addComponent<ui::Image>();
         field = &o.addComponent<InputField>();
-        GameObject& label = ui::createUiObject("text", &o);
+        GameObject& label = ui::createUIObject("text", &o);
         ui::rectOf(label).stretch({16, 0, 16, 0});
         field->textComponent = &label.addComponent<Text>();
         field->characterLimit = limit;
@@ -102,7 +102,7 @@ TEST(InputFieldTest, APressElsewhereEndsTheEditAndSetTextIsCut) {
 }
 
 TEST(ToggleGroupTest, TogglesInAGroupAreExclusive) {
-    UiFixture f;
+    UIFixture f;
     GameObject& groupObject = f.widget("group", {0, 0}, {600, 100});
     auto& group = groupObject.addComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;
@@ -110,7 +110,7 @@ TEST(ToggleGroupTest, TogglesInAGroupAreExclusive) {
     for (int i = 0; i < 3; ++i) {
         GameObject& o = f.widget("toggle", {-200.0f + 200 * i, 0}, {180, 96}, &groupObject);
         o.addComponent<ui::Image>();
-        GameObject& mark = ui::createUiObject("mark", &o);
+        GameObject& mark = ui::createUIObject("mark", &o);
         auto& t = o.addComponent<Toggle>();
         t.graphic = &mark.addComponent<ui::Image>();
         t.setGroup(&group);
@@ -143,11 +143,11 @@ TEST(ToggleGroupTest, TogglesInAGroupAreExclusive) {
 }
 
 TEST(SliderTest, PressAndDragSetTheValueAndASwitchFlipsOnATap) {
-    UiFixture f;
+    UIFixture f;
     GameObject& o = f.widget("slider", {0, 0}, {400, 60});
     o.addComponent<ui::Image>();
     auto& slider = o.addComponent<Slider>();
-    GameObject& fill = ui::createUiObject("fill", &o);
+    GameObject& fill = ui::createUIObject("fill", &o);
     ui::rectOf(fill).setAnchors({0, 0}, {0, 1});
     ui::rectOf(fill).setSizeDelta({0, 0});
     slider.fillRect = &ui::rectOf(fill);
@@ -171,7 +171,7 @@ TEST(SliderTest, PressAndDragSetTheValueAndASwitchFlipsOnATap) {
 }
 
 TEST(ButtonTest, ADisabledButtonIgnoresPressesAndAPressedOneShrinksThenSpringsBack) {
-    UiFixture f;
+    UIFixture f;
     GameObject& o = f.widget("b", {0, 0}, {300, 96});
     auto& image = o.addComponent<ui::Image>();
     auto& b = o.addComponent<Button>();

@@ -10,7 +10,7 @@
 #include "data/DataBooking.h"
 #include "data/DataLevelsTry.h"
 #include "data/DataPlayer.h"
-#include "demo/UiFinger.h"
+#include "demo/UIFinger.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/AdRewarded.h"
@@ -294,7 +294,7 @@ namespace {
 TEST_F(AdControllerTest, TheVideoPanelCountsDownAndOffersCollectOnlyAtTheEnd) {
     startAds();
     runFor(2);
-    UiFinger finger(engine);
+    UIFinger finger(engine);
     auto tap = [&](const char* name) {
         ASSERT_TRUE(finger.tap(name)) << name;
         for (int i = 0; i < 4; ++i) {
@@ -329,7 +329,7 @@ TEST_F(AdControllerTest, TheInterstitialClosesWithItsCloseButton) {
     longAgo();
     ASSERT_EQ(ads->TryShowInterstitial(false), AdController::INTER_SHOWN);
     step(1);
-    UiFinger finger(engine);
+    UIFinger finger(engine);
     ASSERT_TRUE(finger.tap(AdPanels::CLOSE_BUTTON));
     for (int i = 0; i < 4; ++i) {
         finger.update();

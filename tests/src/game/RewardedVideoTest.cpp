@@ -86,7 +86,7 @@ TEST_F(RewardedVideoTest, NoVideoCountsTheAttemptAndShowsTheTipOnce) {
 TEST_F(RewardedVideoTest, AnEndlessReviveGives20BallsAndAStillHoopFor20Throws) {
     startAds();
     GameController& g = startGame(Mode::Endless);
-    engine::GameObject& o = engine::ui::createUiObject("Balls");
+    engine::GameObject& o = engine::ui::createUIObject("Balls");
     auto& text = o.addComponent<engine::ui::Text>();
     endless->ballCountText = &text;
     for (int i = 0; i < 25; ++i)

@@ -79,7 +79,7 @@ TEST_F(TimeModeTest, FramesThatLandExactlyOnZeroStillEndTheCountDowns) {
 
 TEST_F(TimeModeTest, TimeTextTruncatesToThreeDigits) {
     startGame(Mode::Time);
-    engine::GameObject& o = engine::ui::createUiObject("TimeText");
+    engine::GameObject& o = engine::ui::createUIObject("TimeText");
     auto& text = o.addComponent<engine::ui::Text>();
     time->timeText = &text;
     const struct {
@@ -95,10 +95,10 @@ TEST_F(TimeModeTest, TimeTextTruncatesToThreeDigits) {
 
 TEST_F(TimeModeTest, ATieWithTheBestRewritesItAndShowsTheRecord) {
     DataPlayer::getInstance().UpdateBestTimeMode(5);
-    engine::GameObject& record = engine::ui::createUiObject("Record");
+    engine::GameObject& record = engine::ui::createUIObject("Record");
     record.addComponent<engine::ui::Image>();
     record.setActive(false);
-    engine::GameObject& bestObject = engine::ui::createUiObject("Best");
+    engine::GameObject& bestObject = engine::ui::createUIObject("Best");
     auto& bestText = bestObject.addComponent<engine::ui::Text>();
     GameController& g = startGame(Mode::Time);
     auto* over = overLayer->getComponent<ZavSingleOverLayer>();
@@ -115,7 +115,7 @@ TEST_F(TimeModeTest, ATieWithTheBestRewritesItAndShowsTheRecord) {
 
 TEST_F(TimeModeTest, ALowerScoreKeepsTheBestAndShowsNoRecord) {
     DataPlayer::getInstance().UpdateBestTimeMode(40);
-    engine::GameObject& record = engine::ui::createUiObject("Record");
+    engine::GameObject& record = engine::ui::createUIObject("Record");
     record.addComponent<engine::ui::Image>();
     record.setActive(false);
     startGame(Mode::Time);

@@ -6,7 +6,7 @@
 #include "ads/AdController.h"
 #include "audio/Global.h"
 #include "data/DataPlayer.h"
-#include "demo/UiFinger.h"
+#include "demo/UIFinger.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -50,7 +50,7 @@ class SceneFlowTest : public GameFixture {
             frames(1);
         }
     }
-    std::optional<UiFinger> finger;
+    std::optional<UIFinger> finger;
 };
 
 TEST_F(SceneFlowTest, BootHandsOverToTheMenuAfterHalfASecondWhichShowsTheBanner) {

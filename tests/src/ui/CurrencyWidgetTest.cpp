@@ -24,10 +24,10 @@ class CurrencyWidgetTest : public testing_store::StoreFixture {
         StoreFixture::SetUp();
         open();
         canvas = &ui::createCanvas("Canvas").gameObject();
-        panel = &ui::createUiObject("Panel", canvas);
+        panel = &ui::createUIObject("Panel", canvas);
     }
     ui::Text& textUnder(GameObject& parent) {
-        return ui::createUiObject("Text", &parent).addComponent<ui::Text>();
+        return ui::createUIObject("Text", &parent).addComponent<ui::Text>();
     }
     void frame(double seconds = 1.0 / 60.0) {
         engine->manualClock()->advance(seconds);

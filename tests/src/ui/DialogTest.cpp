@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "UiTestSupport.h"
+#include "UITestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,7 +13,7 @@
 
 using namespace quarzo;
 using engine::GameObject;
-using engine::test::UiFixture;
+using engine::test::UIFixture;
 namespace ui = engine::ui;
 
 namespace {
@@ -24,7 +24,7 @@ class DialogTest : public ::testing::Test {
     DialogTest() : f({1080, 2400}) {
         GameObject& holder = GameObject::create("GameManager");
         controller = &holder.addComponent<UIController>();
-        panel = &ui::createUiObject("ResultPanel", &f.canvas->gameObject());
+        panel = &ui::createUIObject("ResultPanel", &f.canvas->gameObject());
         ui::rectOf(*panel).stretch();
         f.step();
     }
@@ -37,7 +37,7 @@ class DialogTest : public ::testing::Test {
     }
     bool alive(const engine::Weak<GameObject>& o) const { return o.get() != nullptr; }
 
-    UiFixture f;
+    UIFixture f;
     UIController* controller = nullptr;
     GameObject* panel = nullptr;
 };

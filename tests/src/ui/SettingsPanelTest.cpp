@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "UiTestSupport.h"
+#include "UITestSupport.h"
 #include "config/ZavGameConfig.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Slider.h"
@@ -14,7 +14,7 @@
 
 using namespace quarzo;
 using engine::GameObject;
-using engine::test::UiFixture;
+using engine::test::UIFixture;
 namespace ui = engine::ui;
 
 namespace {
@@ -37,7 +37,7 @@ class SettingsPanelTest : public ::testing::Test {
     }
 
     std::filesystem::path prefsFile;
-    UiFixture f;
+    UIFixture f;
 };
 
 TEST_F(SettingsPanelTest, TheSwitchesShowAndStoreTheSoundPreferences) {

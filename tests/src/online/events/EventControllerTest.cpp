@@ -42,7 +42,7 @@ TEST_F(EventControllerTest, LevelNamesFollowTheCodes) {
     }
 }
 
-TEST_F(EventControllerTest, OpenUiKeepsOrBuildsTheDictionary) {
+TEST_F(EventControllerTest, OpenUIKeepsOrBuildsTheDictionary) {
     std::optional<AnalyticsDictionary> none;
     events->openUI("shop", none);
     EXPECT_EQ(last().name, "open_ui_shop");

@@ -1,4 +1,4 @@
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/UISystem.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@
 
 namespace engine::ui {
 
-struct UiSystem::PassState {
+struct UISystem::PassState {
     DrawContext context;
     bool blocksRaycasts = true;
 };
@@ -50,33 +50,33 @@ bool insideClip(glm::vec4 clip, glm::vec2 p) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine)
+UISystem::UISystem(Engine& engine)
     : engine_(engine),
       events_(std::make_unique<EventSystem>(*this)),
       tweens_(std::make_unique<TweenRunner>()) {}
 
-UiSystem::~UiSystem() = default;
+UISystem::~UISystem() = default;
 
-UiSystem& UiSystem::of(Engine& engine) {
-    if (auto* ui = engine.subsystem<UiSystem>())
+UISystem& UISystem::of(Engine& engine) {
+    if (auto* ui = engine.subsystem<UISystem>())
         return *ui;
-    return engine.addSubsystem<UiSystem>(engine);
+    return engine.addSubsystem<UISystem>(engine);
 }
 
-UiSystem& UiSystem::current() {
+UISystem& UISystem::current() {
     return of(Engine::current());
 }
 
-UiSystem& install(Engine& engine) {
-    return UiSystem::of(engine);
+UISystem& install(Engine& engine) {
+    return UISystem::of(engine);
 }
 
-void UiSystem::beginFrame() {
+void UISystem::beginFrame() {
     pass(nullptr);
     events_->process(engine_.input());
 }
 
-void UiSystem::afterUpdate() {
+void UISystem::afterUpdate() {
     tweens_->update(engine_.time());
     // The renderer draws its overlay in the render step, which may come before ours: fill it
     // here, after the frame's updates and tweens (changes made later in the frame show next).
@@ -84,19 +84,19 @@ void UiSystem::afterUpdate() {
         pass(&Renderer::overlay());
 }
 
-void UiSystem::render() {}
+void UISystem::render() {}
 
-void UiSystem::refresh() {
+void UISystem::refresh() {
     pass(nullptr);
 }
 
-const DrawList2D& UiSystem::buildDrawList() {
+const DrawList2D& UISystem::buildDrawList() {
     drawList_.clear();
     pass(&drawList_);
     return drawList_;
 }
 
-std::vector<Canvas*> UiSystem::canvases() const {
+std::vector<Canvas*> UISystem::canvases() const {
     std::vector<Canvas*> out;
     for (GameObject* root : engine_.rootObjects())
         if (auto* canvas = root->getComponent<Canvas>(); canvas && root->activeSelf())
@@ -109,7 +109,7 @@ std::vector<Canvas*> UiSystem::canvases() const {
     return out;
 }
 
-void UiSystem::pass(DrawList2D* list) {
+void UISystem::pass(DrawList2D* list) {
     hitTargets_.clear();
     RectTransform::beginPass();
     struct EndPass {
@@ -125,7 +125,7 @@ void UiSystem::pass(DrawList2D* list) {
         Font::flushAtlases();
 }
 
-void UiSystem::visit(GameObject& object, const glm::mat4& drawParent, const glm::mat4& layoutParent,
+void UISystem::visit(GameObject& object, const glm::mat4& drawParent, const glm::mat4& layoutParent,
                      PassState& state) {
     if (!object.activeSelf() || object.isDestroyed())
         return;
@@ -179,7 +179,7 @@ void UiSystem::visit(GameObject& object, const glm::mat4& drawParent, const glm:
         visit(*child, m, layout, local);
 }
 
-Graphic* UiSystem::raycast(glm::vec2 point) const {
+Graphic* UISystem::raycast(glm::vec2 point) const {
     for (auto it = hitTargets_.rbegin(); it != hitTargets_.rend(); ++it) {
         Graphic* g = it->graphic.get();
         if (!g || g->isDestroyed() || !g->isActiveAndEnabled())

@@ -1,9 +1,9 @@
-#include "demo/UiFinger.h"
+#include "demo/UIFinger.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace quarzo {
 
@@ -12,19 +12,19 @@ namespace {
 constexpr int kTapFrames = 2;
 }  // namespace
 
-std::optional<glm::vec2> UiFinger::centreOf(const std::string& name) const {
+std::optional<glm::vec2> UIFinger::centreOf(const std::string& name) const {
     engine::GameObject* object = engine::GameObject::find(name);
     if (!object)
         return std::nullopt;
     auto* rect = object->getComponent<engine::ui::RectTransform>();
     if (!rect)
         return std::nullopt;
-    engine::ui::UiSystem::of(engine_).refresh();
+    engine::ui::UISystem::of(engine_).refresh();
     const auto& c = rect->worldCorners();
     return (c[0] + c[2]) * 0.5f;
 }
 
-bool UiFinger::tap(const std::string& name) {
+bool UIFinger::tap(const std::string& name) {
     if (busy())
         return false;
     const std::optional<glm::vec2> centre = centreOf(name);
@@ -37,14 +37,14 @@ bool UiFinger::tap(const std::string& name) {
     return true;
 }
 
-void UiFinger::update() {
+void UIFinger::update() {
     if (framesLeft_ <= 0)
         return;
     if (--framesLeft_ == 0)
         engine_.input().pointerUp(at_);
 }
 
-void UiFinger::release() {
+void UIFinger::release() {
     engine::Input& input = engine_.input();
     if (input.pointerHeld())
         input.pointerUp(input.pointerPosition());

@@ -1,4 +1,4 @@
-#include "scenes/UiGalleryParts.h"
+#include "scenes/UIGalleryParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@
 #include "engine/ui/Tweens.h"
 #include "ui/PanelConfirm.h"
 #include "ui/UIController.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 #include "ui/ZavUIManager.h"
 
 namespace quarzo::gallery {
@@ -40,13 +40,13 @@ void at(GameObject& object, glm::vec2 position, glm::vec2 size, glm::vec2 pivot)
 }
 
 void backdrop(GameObject& canvas) {
-    GameObject& bg = ui::createUiObject("Backdrop", &canvas);
+    GameObject& bg = ui::createUIObject("Backdrop", &canvas);
     ui::rectOf(bg).stretch();
     auto& image = bg.addComponent<ui::Image>();
     ui::RoundedRectStyle gradient;
     gradient.radius = 0;
-    gradient.top = UiKit::navyTop();
-    gradient.bottom = UiKit::navy();
+    gradient.top = UIKit::navyTop();
+    gradient.bottom = UIKit::navy();
     gradient.height = 1280;
     gradient.pixelsPerUnit = 0.2f;
     image.sprite = ui::roundedRectSprite(gradient);
@@ -54,64 +54,64 @@ void backdrop(GameObject& canvas) {
 }
 
 void caption(GameObject& canvas, float y, const std::string& text) {
-    ui::Text& t = UiKit::label(canvas, text, UiKit::kHintSize, UiKit::cyan(), true,
+    ui::Text& t = UIKit::label(canvas, text, UIKit::kHintSize, UIKit::cyan(), true,
                                ui::Alignment::MiddleLeft);
     t.shadowOffset = {0, 0};
     at(t.gameObject(), {-328, y}, {500, 32}, {0, 0.5f});
-    GameObject& rule = ui::createUiObject("Rule", &canvas);
+    GameObject& rule = ui::createUIObject("Rule", &canvas);
     at(rule, {0, y + 18}, {656, 2});
     auto& image = rule.addComponent<ui::Image>();
-    image.setColor(UiKit::hex(0x27E1FF, 0.2f));
+    image.setColor(UIKit::hex(0x27E1FF, 0.2f));
     image.raycastTarget = false;
 }
 
 ui::Text& pill(GameObject& canvas, glm::vec2 position, const std::string& icon,
                const std::string& caption) {
-    ui::Image& back = UiKit::inset(canvas, {124, 56}, UiKit::panelInset(), 28);
+    ui::Image& back = UIKit::inset(canvas, {124, 56}, UIKit::panelInset(), 28);
     at(back.gameObject(), position, {124, 56});
-    ui::Image& glyph = UiKit::icon(back.gameObject(), icon, {44, 44});
+    ui::Image& glyph = UIKit::icon(back.gameObject(), icon, {44, 44});
     ui::rectOf(glyph.gameObject()).place({0, 0.5f}, {44, 44}, {6, 0});
     ui::Text& text =
-        UiKit::label(back.gameObject(), "0", 28, UiKit::title(), true, ui::Alignment::MiddleRight);
+        UIKit::label(back.gameObject(), "0", 28, UIKit::title(), true, ui::Alignment::MiddleRight);
     ui::rectOf(text.gameObject()).stretch({52, 0, 16, 0});
     text.bestFit = true;
     text.wrap = false;
-    ui::Text& under = UiKit::label(canvas, caption, 18, UiKit::hint());
+    ui::Text& under = UIKit::label(canvas, caption, 18, UIKit::hint());
     at(under.gameObject(), position + glm::vec2(0, 44), {124, 24});
     return text;
 }
 
 void ledCounter(GameObject& canvas, glm::vec2 position, int value) {
-    GameObject& panel = ui::createUiObject("Led", &canvas);
+    GameObject& panel = ui::createUIObject("Led", &canvas);
     at(panel, position, {212, 96});
     auto& back = panel.addComponent<ui::Image>();
     back.sprite = ui::loadSprite("Sprites/ui/led_panel", {24, 24, 24, 24});
     back.type = ui::Image::Type::Sliced;
     const std::string digits = fmt::format("{:03d}", value);
     for (size_t i = 0; i < digits.size(); ++i) {
-        ui::Image& d = UiKit::icon(panel, std::string("Sprites/led/led72_") + digits[i], {60, 72});
+        ui::Image& d = UIKit::icon(panel, std::string("Sprites/led/led72_") + digits[i], {60, 72});
         ui::rectOf(d.gameObject()).setAnchoredPosition({-60.0f + 60.0f * i, 0});
     }
 }
 
 void periodTabs(GameObject& canvas, float y) {
-    GameObject& row = ui::createUiObject("PeriodTabs", &canvas);
+    GameObject& row = ui::createUIObject("PeriodTabs", &canvas);
     at(row, {0, y}, {656, 96});
     auto& group = row.addComponent<ui::ToggleGroup>();
     const char* names[] = {"1 DAY", "7 DAYS", "30 DAYS"};
     for (int i = 0; i < 3; ++i) {
-        ui::Image& back = UiKit::inset(row, {208, 88}, UiKit::panelInset());
+        ui::Image& back = UIKit::inset(row, {208, 88}, UIKit::panelInset());
         ui::rectOf(back.gameObject()).setAnchoredPosition({-224.0f + 224.0f * i, 0});
         back.raycastTarget = true;
         GameObject& tab = back.gameObject();
-        GameObject& lit = ui::createUiObject("Lit", &tab);
+        GameObject& lit = ui::createUIObject("Lit", &tab);
         ui::rectOf(lit).stretch();
         auto& litImage = lit.addComponent<ui::Image>();
         litImage.sprite = ui::loadSprite("Sprites/ui/button_primary", {24, 0, 24, 0});
         litImage.type = ui::Image::Type::Sliced;
         litImage.borderScale = 88.0f / 96.0f;
         litImage.raycastTarget = false;
-        ui::Text& label = UiKit::label(tab, names[i], 28, UiKit::hint(), true);
+        ui::Text& label = UIKit::label(tab, names[i], 28, UIKit::hint(), true);
         ui::rectOf(label.gameObject()).stretch();
         auto& toggle = tab.addComponent<ui::Toggle>();
         toggle.graphic = &litImage;
@@ -119,25 +119,25 @@ void periodTabs(GameObject& canvas, float y) {
         engine::Weak<ui::Text> weakLabel(&label);
         toggle.onValueChanged.addListener([weakLabel](bool on) {
             if (ui::Text* t = weakLabel.get())
-                t->setColor(on ? UiKit::title() : UiKit::hint());
+                t->setColor(on ? UIKit::title() : UIKit::hint());
         });
         toggle.setGroup(&group);
         toggle.setIsOn(i == 1);
         if (i == 1)
-            label.setColor(UiKit::title());
+            label.setColor(UIKit::title());
     }
 }
 
 void switchRow(GameObject& canvas, glm::vec2 position, ZavUIManager& manager) {
-    ui::Image& strip = UiKit::inset(canvas, {320, 96});
+    ui::Image& strip = UIKit::inset(canvas, {320, 96});
     at(strip.gameObject(), position, {320, 96});
     GameObject& row = strip.gameObject();
-    ui::Image& icon = UiKit::icon(row, "Sprites/icons/music", {44, 44}, UiKit::cyan());
+    ui::Image& icon = UIKit::icon(row, "Sprites/icons/music", {44, 44}, UIKit::cyan());
     ui::rectOf(icon.gameObject()).place({0, 0.5f}, {44, 44}, {16, 0});
     ui::Text& label =
-        UiKit::label(row, "MUSIC", 26, UiKit::title(), true, ui::Alignment::MiddleLeft);
+        UIKit::label(row, "MUSIC", 26, UIKit::title(), true, ui::Alignment::MiddleLeft);
     ui::rectOf(label.gameObject()).place({0, 0.5f}, {100, 48}, {68, 0});
-    ui::Slider& toggle = UiKit::onOffSwitch(row);
+    ui::Slider& toggle = UIKit::onOffSwitch(row);
     ui::rectOf(toggle.gameObject()).place({1, 0.5f}, {128, 64}, {-16, 0});
     toggle.setValue(1.0f, false);
     engine::Weak<ZavUIManager> weak(&manager);
@@ -148,37 +148,37 @@ void switchRow(GameObject& canvas, glm::vec2 position, ZavUIManager& manager) {
 }
 
 void nicknameField(GameObject& canvas, glm::vec2 position) {
-    ui::Image& back = UiKit::inset(canvas, {320, 96});
+    ui::Image& back = UIKit::inset(canvas, {320, 96});
     at(back.gameObject(), position, {320, 96});
     back.raycastTarget = true;
     GameObject& o = back.gameObject();
-    GameObject& frame = ui::createUiObject("Frame", &o);
+    GameObject& frame = ui::createUIObject("Frame", &o);
     ui::rectOf(frame).stretch();
     auto& outline = frame.addComponent<ui::Image>();
     outline.sprite = ui::loadSprite("Sprites/ui/button_outline", {24, 24, 24, 24});
     outline.type = ui::Image::Type::Sliced;
-    outline.setColor(UiKit::hex(0x27E1FF, 0.6f));
+    outline.setColor(UIKit::hex(0x27E1FF, 0.6f));
     outline.raycastTarget = false;
-    ui::Text& placeholder = UiKit::label(o, "Nickname", UiKit::kBodySize, UiKit::hint(), false,
+    ui::Text& placeholder = UIKit::label(o, "Nickname", UIKit::kBodySize, UIKit::hint(), false,
                                          ui::Alignment::MiddleLeft);
     ui::rectOf(placeholder.gameObject()).stretch({24, 0, 24, 0});
     ui::Text& text =
-        UiKit::label(o, "", UiKit::kBodySize, UiKit::title(), false, ui::Alignment::MiddleLeft);
+        UIKit::label(o, "", UIKit::kBodySize, UIKit::title(), false, ui::Alignment::MiddleLeft);
     ui::rectOf(text.gameObject()).stretch({24, 0, 24, 0});
     auto& field = o.addComponent<ui::InputField>();
     field.textComponent = &text;
     field.placeholder = &placeholder;
     field.characterLimit = 14;
-    field.caretColor = UiKit::cyan();
+    field.caretColor = UIKit::cyan();
 }
 
 void sliderRow(GameObject& canvas, glm::vec2 position) {
-    GameObject& o = ui::createUiObject("Slider", &canvas);
+    GameObject& o = ui::createUIObject("Slider", &canvas);
     at(o, position, {320, 72});
     auto& hit = o.addComponent<ui::Image>();
     hit.setColor({0, 0, 0, 0});  // the whole row catches the finger
     const engine::Sprite capsule = ui::loadSprite("Sprites/ui/capsule", {16, 16, 16, 16});
-    GameObject& track = ui::createUiObject("Track", &o);
+    GameObject& track = ui::createUIObject("Track", &o);
     ui::rectOf(track).setAnchors({0, 0.5f}, {1, 0.5f});
     ui::rectOf(track).setSizeDelta({-112, 16});
     ui::rectOf(track).setAnchoredPosition({-44, 0});
@@ -186,21 +186,21 @@ void sliderRow(GameObject& canvas, glm::vec2 position) {
     trackImage.sprite = capsule;
     trackImage.type = ui::Image::Type::Sliced;
     trackImage.borderScale = 0.5f;
-    trackImage.setColor(UiKit::panelInset());
-    GameObject& fill = ui::createUiObject("Fill", &track);
+    trackImage.setColor(UIKit::panelInset());
+    GameObject& fill = ui::createUIObject("Fill", &track);
     ui::rectOf(fill).setAnchors({0, 0}, {0, 1});
     ui::rectOf(fill).setSizeDelta({0, 0});
     auto& fillImage = fill.addComponent<ui::Image>();
     fillImage.sprite = capsule;
     fillImage.type = ui::Image::Type::Sliced;
     fillImage.borderScale = 0.5f;
-    fillImage.setColor(UiKit::cyan());
-    GameObject& handle = ui::createUiObject("Handle", &track);
+    fillImage.setColor(UIKit::cyan());
+    GameObject& handle = ui::createUIObject("Handle", &track);
     ui::rectOf(handle).setAnchors({0, 0.5f}, {0, 0.5f});
     ui::rectOf(handle).setSizeDelta({44, 44});
     auto& knob = handle.addComponent<ui::Image>();
     knob.sprite = ui::loadSprite("Sprites/ui/circle");
-    ui::Text& value = UiKit::label(o, "60%", 28, UiKit::title(), true, ui::Alignment::MiddleRight);
+    ui::Text& value = UIKit::label(o, "60%", 28, UIKit::title(), true, ui::Alignment::MiddleRight);
     ui::rectOf(value.gameObject()).place({1, 0.5f}, {80, 48}, {0, 0});
     auto& slider = o.addComponent<ui::Slider>();
     slider.fillRect = &ui::rectOf(fill);
@@ -216,41 +216,41 @@ void sliderRow(GameObject& canvas, glm::vec2 position) {
 }
 
 void fills(GameObject& canvas, glm::vec2 position) {
-    GameObject& o = ui::createUiObject("Fills", &canvas);
+    GameObject& o = ui::createUIObject("Fills", &canvas);
     at(o, position, {320, 72});
     // A progress bar as the revive offer drains it.
-    GameObject& bar = ui::createUiObject("Bar", &o);
+    GameObject& bar = ui::createUIObject("Bar", &o);
     ui::rectOf(bar).place({0, 0.5f}, {210, 28}, {0, 0});
     auto& barBack = bar.addComponent<ui::Image>();
     barBack.sprite = ui::loadSprite("Sprites/ui/capsule", {16, 16, 16, 16});
     barBack.type = ui::Image::Type::Sliced;
     barBack.borderScale = 0.875f;
-    barBack.setColor(UiKit::panelInset());
-    GameObject& fillArea = ui::createUiObject("FillArea", &bar);
+    barBack.setColor(UIKit::panelInset());
+    GameObject& fillArea = ui::createUIObject("FillArea", &bar);
     ui::rectOf(fillArea).stretch({3, 3, 3, 3});
-    GameObject& fill = ui::createUiObject("Fill", &fillArea);
+    GameObject& fill = ui::createUIObject("Fill", &fillArea);
     ui::rectOf(fill).setAnchors({0, 0}, {0.65f, 1});
     ui::rectOf(fill).setSizeDelta({0, 0});
     auto& barFill = fill.addComponent<ui::Image>();
     barFill.sprite = ui::loadSprite("Sprites/ui/capsule", {16, 16, 16, 16});
     barFill.type = ui::Image::Type::Sliced;
     barFill.borderScale = 0.6875f;
-    barFill.setColor(UiKit::orange());
+    barFill.setColor(UIKit::orange());
     // A radial timer.
-    GameObject& timer = ui::createUiObject("Timer", &o);
+    GameObject& timer = ui::createUIObject("Timer", &o);
     ui::rectOf(timer).place({1, 0.5f}, {72, 72}, {0, 0});
     auto& disc = timer.addComponent<ui::Image>();
     disc.sprite = ui::loadSprite("Sprites/ui/circle");
-    disc.setColor(UiKit::panelInset());
-    auto& sweep = ui::createUiObject("Sweep", &timer).addComponent<ui::Image>();
+    disc.setColor(UIKit::panelInset());
+    auto& sweep = ui::createUIObject("Sweep", &timer).addComponent<ui::Image>();
     sweep.sprite = ui::loadSprite("Sprites/ui/ring");
     sweep.type = ui::Image::Type::Filled;
     sweep.fillMethod = ui::Image::FillMethod::Radial360;
     sweep.fillOrigin = 2;
     sweep.setFillAmount(0.7f);
-    sweep.setColor(UiKit::good());
+    sweep.setColor(UIKit::good());
     ui::rectOf(sweep.gameObject()).stretch();
-    ui::Text& seconds = UiKit::label(timer, "7", 30, UiKit::title(), true);
+    ui::Text& seconds = UIKit::label(timer, "7", 30, UIKit::title(), true);
     ui::rectOf(seconds.gameObject()).stretch();
 }
 

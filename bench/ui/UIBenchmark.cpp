@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/UISystem.h"
 #include "scenes/SceneList.h"
 
 // The cost of the UI per frame on the gallery scene (every kind of widget, two dialogs, about
@@ -26,7 +26,7 @@ struct Gallery {
         ui->buildDrawList();
     }
     engine::Engine engine;
-    engine::ui::UiSystem* ui = nullptr;
+    engine::ui::UISystem* ui = nullptr;
 };
 
 void BM_LayoutAndEvents(benchmark::State& state) {

@@ -24,14 +24,14 @@ class TweenRunner;
 // at the start of each frame, runs the tweens after the frame's updates, and fills the 2D draw
 // list that the renderer draws over the 3D scene. Headless runs lay out and deliver events the
 // same way and only skip filling the draw list (unless a test asks for it).
-class UiSystem : public Subsystem {
+class UISystem : public Subsystem {
   public:
-    explicit UiSystem(Engine& engine);
-    ~UiSystem() override;
+    explicit UISystem(Engine& engine);
+    ~UISystem() override;
 
     // The engine's UI system, installed on first use.
-    static UiSystem& of(Engine& engine);
-    static UiSystem& current();
+    static UISystem& of(Engine& engine);
+    static UISystem& current();
 
     void beginFrame() override;
     void afterUpdate() override;
@@ -80,6 +80,6 @@ class UiSystem : public Subsystem {
 
 // Installs the UI system on an engine (the app does it at start-up; the first canvas or tween
 // does it otherwise).
-UiSystem& install(Engine& engine);
+UISystem& install(Engine& engine);
 
 }  // namespace engine::ui

@@ -16,10 +16,10 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/Tweens.h"
-#include "scenes/UiGalleryParts.h"
+#include "scenes/UIGalleryParts.h"
 #include "ui/PanelConfirm.h"
 #include "ui/UIController.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 
 namespace quarzo::gallery {
 
@@ -33,17 +33,17 @@ constexpr glm::vec2 kCellSize{96, 136};
 constexpr int kPages = 2;
 
 GameObject& ballCell(GameObject& page, int id) {
-    ui::Image& back = UiKit::inset(page, kCellSize, UiKit::panelInset());
+    ui::Image& back = UIKit::inset(page, kCellSize, UIKit::panelInset());
     back.raycastTarget = true;
     GameObject& cell = back.gameObject();
     ui::Image& ball =
-        UiKit::icon(cell, fmt::format("Ball/ball_{:02d}", id), {80, 80}, glm::vec4(1.0f));
+        UIKit::icon(cell, fmt::format("Ball/ball_{:02d}", id), {80, 80}, glm::vec4(1.0f));
     ui::rectOf(ball.gameObject()).place({0.5f, 1.0f}, {80, 80}, {0, -12});
-    ui::Image& coin = UiKit::icon(cell, "Sprites/icons/coin", {22, 22});
+    ui::Image& coin = UIKit::icon(cell, "Sprites/icons/coin", {22, 22});
     ui::rectOf(coin.gameObject()).place({0.5f, 0.0f}, {22, 22}, {-26, 10});
     ui::Text& price =
-        UiKit::label(cell, id == 1 ? "OWN" : std::to_string(200 * id), 20,
-                     id == 1 ? UiKit::good() : UiKit::gold(), true, ui::Alignment::MiddleLeft);
+        UIKit::label(cell, id == 1 ? "OWN" : std::to_string(200 * id), 20,
+                     id == 1 ? UIKit::good() : UIKit::gold(), true, ui::Alignment::MiddleLeft);
     ui::rectOf(price.gameObject()).place({0.5f, 0.0f}, {56, 26}, {16, 8});
     if (id == 1)
         coin.gameObject().setActive(false);
@@ -53,14 +53,14 @@ GameObject& ballCell(GameObject& page, int id) {
 }  // namespace
 
 void pagedGrid(GameObject& canvas, glm::vec2 position) {
-    GameObject& view = ui::createUiObject("PagedGrid", &canvas);
+    GameObject& view = ui::createUIObject("PagedGrid", &canvas);
     at(view, position, kViewSize);
-    view.addComponent<ui::Image>().setColor(UiKit::hex(0x0B1026, 0.55f));
+    view.addComponent<ui::Image>().setColor(UIKit::hex(0x0B1026, 0.55f));
     view.addComponent<ui::RectMask>();
     auto& scroll = view.addComponent<ui::ScrollRect>();
     scroll.vertical = false;
 
-    GameObject& content = ui::createUiObject("Content", &view);
+    GameObject& content = ui::createUIObject("Content", &view);
     ui::RectTransform& contentRect = ui::rectOf(content);
     contentRect.setAnchors({0, 0}, {0, 1});
     contentRect.setPivot({0, 0.5f});
@@ -72,7 +72,7 @@ void pagedGrid(GameObject& canvas, glm::vec2 position) {
     scroll.content = &contentRect;
 
     for (int p = 0; p < kPages; ++p) {
-        GameObject& page = ui::createUiObject("Page", &content);
+        GameObject& page = ui::createUIObject("Page", &content);
         ui::rectOf(page).setSizeDelta({kViewSize.x, kViewSize.y});
         auto& grid = page.addComponent<ui::GridLayoutGroup>();
         grid.cellSize = kCellSize;
@@ -87,21 +87,21 @@ void pagedGrid(GameObject& canvas, glm::vec2 position) {
     }
 
     // Page dots that follow the view, and a snap to the nearest page when a drag ends.
-    GameObject& dots = ui::createUiObject("Dots", &view);
+    GameObject& dots = ui::createUIObject("Dots", &view);
     ui::rectOf(dots).place({0.5f, 0.0f}, {80, 24}, {0, 4});
     auto& group = dots.addComponent<ui::ToggleGroup>();
     auto toggles = std::make_shared<std::vector<engine::Weak<ui::Toggle>>>();
     for (int p = 0; p < kPages; ++p) {
-        GameObject& dot = ui::createUiObject("Dot", &dots);
+        GameObject& dot = ui::createUIObject("Dot", &dots);
         ui::rectOf(dot).place({0.5f, 0.5f}, {16, 16}, {-14.0f + 28.0f * p, 0});
         auto& off = dot.addComponent<ui::Image>();
         off.sprite = ui::loadSprite("Sprites/ui/circle");
-        off.setColor(UiKit::hint());
+        off.setColor(UIKit::hint());
         off.raycastTarget = false;
-        auto& on = ui::createUiObject("On", &dot).addComponent<ui::Image>();
+        auto& on = ui::createUIObject("On", &dot).addComponent<ui::Image>();
         ui::rectOf(on.gameObject()).stretch();
         on.sprite = off.sprite;
-        on.setColor(UiKit::cyan());
+        on.setColor(UIKit::cyan());
         on.raycastTarget = false;
         auto& toggle = dot.addComponent<ui::Toggle>();
         toggle.graphic = &on;
@@ -167,11 +167,11 @@ void dialogPreviews(GameObject& canvas, glm::vec2 position) {
     auto& previews = canvas.addComponent<DialogPreviews>();
     for (int i = 0; i < 2; ++i) {
         GameObject& frame =
-            ui::createUiObject(i == 0 ? "MessagePreview" : "ConfirmPreview", &canvas);
+            ui::createUIObject(i == 0 ? "MessagePreview" : "ConfirmPreview", &canvas);
         at(frame, position + glm::vec2(i == 0 ? -168.0f : 168.0f, 0), frameSize);
-        frame.addComponent<ui::Image>().setColor(UiKit::hex(0x2A2F45));
+        frame.addComponent<ui::Image>().setColor(UIKit::hex(0x2A2F45));
         frame.addComponent<ui::RectMask>();
-        GameObject& screen = ui::createUiObject("Screen", &frame);
+        GameObject& screen = ui::createUIObject("Screen", &frame);
         ui::rectOf(screen).place({0.5f, 0.5f}, {720, 1280});
         screen.transform().setLocalScale({kScale, kScale, 1});
         if (i == 0)

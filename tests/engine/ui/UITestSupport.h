@@ -7,18 +7,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine::test {
 
 // A headless engine on a manual clock with one canvas at the reference size, plus helpers that
 // press, drag and release the pointer over whole frames.
-class UiFixture {
+class UIFixture {
   public:
-    explicit UiFixture(glm::ivec2 screen = {720, 1280}) {
+    explicit UIFixture(glm::ivec2 screen = {720, 1280}) {
         engine.setScreenSize(screen);
         canvas = &ui::createCanvas("Canvas");
-        ui::UiSystem::of(engine).refresh();
+        ui::UISystem::of(engine).refresh();
     }
 
     // One frame of `seconds`.
@@ -58,7 +58,7 @@ class UiFixture {
     // `position`, with the given size.
     GameObject& widget(const std::string& name, glm::vec2 position, glm::vec2 size,
                        GameObject* parent = nullptr) {
-        GameObject& o = ui::createUiObject(name, parent ? parent : &canvas->gameObject());
+        GameObject& o = ui::createUIObject(name, parent ? parent : &canvas->gameObject());
         ui::rectOf(o).place({0.5f, 0.5f}, size, position);
         return o;
     }

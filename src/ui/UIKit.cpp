@@ -1,4 +1,4 @@
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -39,16 +39,16 @@ ui::Image& slicedImage(GameObject& object, const engine::Sprite& sprite, glm::ve
 
 }  // namespace
 
-glm::vec4 UiKit::hex(unsigned rgb, float alpha) {
+glm::vec4 UIKit::hex(unsigned rgb, float alpha) {
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f,
             alpha};
 }
 
-GameObject& UiKit::panel(GameObject& parent, glm::vec2 size, glm::vec4 color, float unit) {
-    GameObject& root = ui::createUiObject("Panel", &parent);
+GameObject& UIKit::panel(GameObject& parent, glm::vec2 size, glm::vec4 color, float unit) {
+    GameObject& root = ui::createUIObject("Panel", &parent);
     ui::rectOf(root).place({0.5f, 0.5f}, size);
     // The shadow is drawn 48 units larger on every side and 8 units low, under the panel.
-    GameObject& shadow = ui::createUiObject("Shadow", &root);
+    GameObject& shadow = ui::createUIObject("Shadow", &root);
     ui::rectOf(shadow).stretch(glm::vec4(-48, -56, -48, -40) * unit);
     engine::Sprite shadowSprite = ui::loadSprite("Sprites/ui/panel_shadow", {72, 72, 72, 72});
     if (!shadowSprite.texture)
@@ -57,12 +57,12 @@ GameObject& UiKit::panel(GameObject& parent, glm::vec2 size, glm::vec4 color, fl
     shadowImage.raycastTarget = false;
     shadowImage.borderScale = unit;
 
-    GameObject& body = ui::createUiObject("Body", &root);
+    GameObject& body = ui::createUIObject("Body", &root);
     ui::rectOf(body).stretch();
     slicedImage(body, kitSprite("Sprites/ui/panel", {32, 32, 32, 32}, 24), color).borderScale =
         unit;
     // A faint neon rim, the arcade machine's edge strip.
-    GameObject& rim = ui::createUiObject("Rim", &root);
+    GameObject& rim = ui::createUIObject("Rim", &root);
     ui::rectOf(rim).stretch();
     auto& rimImage = slicedImage(rim, kitSprite("Sprites/ui/panel_outline", {32, 32, 32, 32}, 24),
                                  hex(0x27E1FF, 0.28f));
@@ -71,8 +71,8 @@ GameObject& UiKit::panel(GameObject& parent, glm::vec2 size, glm::vec4 color, fl
     return root;
 }
 
-ui::Image& UiKit::backdrop(GameObject& canvas) {
-    GameObject& bg = ui::createUiObject("Backdrop", &canvas);
+ui::Image& UIKit::backdrop(GameObject& canvas) {
+    GameObject& bg = ui::createUIObject("Backdrop", &canvas);
     ui::sizeToScreen(ui::rectOf(bg));
     auto& image = bg.addComponent<ui::Image>();
     ui::RoundedRectStyle gradient;
@@ -86,16 +86,16 @@ ui::Image& UiKit::backdrop(GameObject& canvas) {
     return image;
 }
 
-GameObject& UiKit::scrim(GameObject& parent, float alpha) {
-    GameObject& scrim = ui::createUiObject("Scrim", &parent);
+GameObject& UIKit::scrim(GameObject& parent, float alpha) {
+    GameObject& scrim = ui::createUIObject("Scrim", &parent);
     ui::sizeToScreen(ui::rectOf(scrim));
     scrim.addComponent<ui::Image>().setColor({0.0f, 0.0f, 0.0f, alpha});
     return scrim;
 }
 
-ui::Text& UiKit::label(GameObject& parent, const std::string& text, float size, glm::vec4 color,
+ui::Text& UIKit::label(GameObject& parent, const std::string& text, float size, glm::vec4 color,
                        bool bold, ui::Alignment alignment) {
-    GameObject& o = ui::createUiObject("Label", &parent);
+    GameObject& o = ui::createUIObject("Label", &parent);
     auto& t = o.addComponent<ui::Text>();
     t.font = bold ? ui::Font::bold() : ui::Font::regular();
     t.fontSize = size;
@@ -109,9 +109,9 @@ ui::Text& UiKit::label(GameObject& parent, const std::string& text, float size, 
     return t;
 }
 
-ui::Button& UiKit::button(GameObject& parent, const std::string& text, glm::vec2 size,
+ui::Button& UIKit::button(GameObject& parent, const std::string& text, glm::vec2 size,
                           ButtonStyle style) {
-    GameObject& o = ui::createUiObject("Button", &parent);
+    GameObject& o = ui::createUIObject("Button", &parent);
     ui::rectOf(o).place({0.5f, 0.5f}, size);
     const bool primary = style == ButtonStyle::Primary;
     engine::Sprite sprite = ui::loadSprite(
@@ -147,16 +147,16 @@ ui::Button& UiKit::button(GameObject& parent, const std::string& text, glm::vec2
     return b;
 }
 
-ui::Button& UiKit::iconButton(GameObject& parent, const std::string& iconName, float diameter,
+ui::Button& UIKit::iconButton(GameObject& parent, const std::string& iconName, float diameter,
                               glm::vec4 color, glm::vec4 iconColor) {
-    GameObject& o = ui::createUiObject("IconButton", &parent);
+    GameObject& o = ui::createUIObject("IconButton", &parent);
     ui::rectOf(o).place({0.5f, 0.5f}, {diameter, diameter});
     auto& disc = o.addComponent<ui::Image>();
     disc.sprite = ui::loadSprite("Sprites/ui/circle");
     if (!disc.sprite.texture)
         disc.sprite = ui::circleSprite(diameter);
     disc.setColor(color);
-    GameObject& rim = ui::createUiObject("Rim", &o);
+    GameObject& rim = ui::createUIObject("Rim", &o);
     ui::rectOf(rim).stretch();
     auto& ring = rim.addComponent<ui::Image>();
     ring.sprite = ui::loadSprite("Sprites/ui/ring");
@@ -169,9 +169,9 @@ ui::Button& UiKit::iconButton(GameObject& parent, const std::string& iconName, f
     return b;
 }
 
-ui::Image& UiKit::icon(GameObject& parent, const std::string& path, glm::vec2 size,
+ui::Image& UIKit::icon(GameObject& parent, const std::string& path, glm::vec2 size,
                        glm::vec4 color) {
-    GameObject& o = ui::createUiObject("Icon", &parent);
+    GameObject& o = ui::createUIObject("Icon", &parent);
     ui::rectOf(o).place({0.5f, 0.5f}, size);
     auto& image = o.addComponent<ui::Image>();
     image.sprite = ui::loadSprite(path);
@@ -181,24 +181,24 @@ ui::Image& UiKit::icon(GameObject& parent, const std::string& path, glm::vec2 si
     return image;
 }
 
-ui::Slider& UiKit::onOffSwitch(GameObject& parent) {
+ui::Slider& UIKit::onOffSwitch(GameObject& parent) {
     // Track 128 x 64: a dark capsule, a lit capsule that fills when on, and a white knob.
-    GameObject& o = ui::createUiObject("Switch", &parent);
+    GameObject& o = ui::createUIObject("Switch", &parent);
     ui::rectOf(o).place({0.5f, 0.5f}, {128, 64});
     const engine::Sprite capsule = kitSprite("Sprites/ui/capsule", {16, 16, 16, 16}, 16);
     auto& track = slicedImage(o, capsule, hex(0x0A0E24));
     track.borderScale = 2.0f;  // a 64-unit tall capsule from the 32-pixel sprite
-    GameObject& fillArea = ui::createUiObject("FillArea", &o);
+    GameObject& fillArea = ui::createUIObject("FillArea", &o);
     ui::rectOf(fillArea).stretch();
-    GameObject& fill = ui::createUiObject("Fill", &fillArea);
+    GameObject& fill = ui::createUIObject("Fill", &fillArea);
     ui::rectOf(fill).setAnchors({0, 0}, {0, 1});
     ui::rectOf(fill).setSizeDelta({0, 0});
     auto& fillImage = slicedImage(fill, capsule, good());
     fillImage.borderScale = 2.0f;
     fillImage.raycastTarget = false;
-    GameObject& handleArea = ui::createUiObject("HandleArea", &o);
+    GameObject& handleArea = ui::createUIObject("HandleArea", &o);
     ui::rectOf(handleArea).stretch({32, 0, 32, 0});
-    GameObject& handle = ui::createUiObject("Handle", &handleArea);
+    GameObject& handle = ui::createUIObject("Handle", &handleArea);
     ui::rectOf(handle).setAnchors({0, 0.5f}, {0, 0.5f});
     ui::rectOf(handle).setSizeDelta({52, 52});
     auto& knob = handle.addComponent<ui::Image>();
@@ -216,8 +216,8 @@ ui::Slider& UiKit::onOffSwitch(GameObject& parent) {
     return slider;
 }
 
-ui::Image& UiKit::inset(GameObject& parent, glm::vec2 size, glm::vec4 color, float radius) {
-    GameObject& o = ui::createUiObject("Inset", &parent);
+ui::Image& UIKit::inset(GameObject& parent, glm::vec2 size, glm::vec4 color, float radius) {
+    GameObject& o = ui::createUIObject("Inset", &parent);
     ui::rectOf(o).place({0.5f, 0.5f}, size);
     auto& image = slicedImage(o, kitSprite("Sprites/ui/button", {24, 24, 24, 24}, radius), color);
     image.borderScale = radius / 18.0f;

@@ -11,14 +11,14 @@
 #include "engine/ui/ShapeSprites.h"
 #include "engine/ui/Text.h"
 #include "scenes/SceneList.h"
-#include "scenes/UiGalleryParts.h"
+#include "scenes/UIGalleryParts.h"
 #include "ui/CoinBar.h"
 #include "ui/CoinNode.h"
 #include "ui/GemNode.h"
 #include "ui/PanelConfirm.h"
 #include "ui/SettingsPanelTemplate.h"
 #include "ui/UIController.h"
-#include "ui/UiKit.h"
+#include "ui/UIKit.h"
 #include "ui/ZavUIManager.h"
 
 // A scene that shows every widget of the UI toolkit in the game's look, with the dialogs and
@@ -34,7 +34,7 @@ using gallery::at;
 
 void header(GameObject& canvas) {
     ui::Text& title =
-        UiKit::label(canvas, "UI GALLERY", 36, UiKit::title(), true, ui::Alignment::MiddleLeft);
+        UIKit::label(canvas, "UI GALLERY", 36, UIKit::title(), true, ui::Alignment::MiddleLeft);
     at(title.gameObject(), {-328, 62}, {250, 56}, {0, 0.5f});
     // The balances as the screens' top bars show them: two listening, one polling.
     ui::Text& coins = gallery::pill(canvas, {-4, 58}, "Sprites/icons/coin", "CoinNode");
@@ -47,16 +47,16 @@ void header(GameObject& canvas) {
 
 void buttons(GameObject& canvas, ZavUIManager& manager) {
     gallery::caption(canvas, 130, "BUTTONS");
-    ui::Button& play = UiKit::button(canvas, "PLAY", {200, 96});
+    ui::Button& play = UIKit::button(canvas, "PLAY", {200, 96});
     at(play.gameObject(), {-228, 206}, {200, 96});
-    ui::Button& rank = UiKit::button(canvas, "RANK", {200, 96}, UiKit::ButtonStyle::Secondary);
+    ui::Button& rank = UIKit::button(canvas, "RANK", {200, 96}, UIKit::ButtonStyle::Secondary);
     at(rank.gameObject(), {0, 206}, {200, 96});
-    ui::Button& locked = UiKit::button(canvas, "LOCKED", {200, 96});
+    ui::Button& locked = UIKit::button(canvas, "LOCKED", {200, 96});
     at(locked.gameObject(), {228, 206}, {200, 96});
     locked.setInteractable(false);
     const char* icons[] = {"pause", "home", "settings", "leaderboard"};
     for (int i = 0; i < 4; ++i) {
-        ui::Button& b = UiKit::iconButton(canvas, icons[i], 88);
+        ui::Button& b = UIKit::iconButton(canvas, icons[i], 88);
         at(b.gameObject(), {-284.0f + 108.0f * i, 308}, {88, 88});
         engine::Weak<ZavUIManager> m(&manager);
         b.onClick.addListener([m] {
@@ -69,22 +69,22 @@ void buttons(GameObject& canvas, ZavUIManager& manager) {
 
 void text(GameObject& canvas) {
     gallery::caption(canvas, 374, "TEXT");
-    ui::Text& title = UiKit::label(canvas, "Title 56", UiKit::kTitleSize, UiKit::title(), true,
+    ui::Text& title = UIKit::label(canvas, "Title 56", UIKit::kTitleSize, UIKit::title(), true,
                                    ui::Alignment::MiddleLeft);
     at(title.gameObject(), {-328, 442}, {250, 72}, {0, 0.5f});
-    ui::Text& body = UiKit::label(canvas, "Body text 32", UiKit::kBodySize, UiKit::body(), false,
+    ui::Text& body = UIKit::label(canvas, "Body text 32", UIKit::kBodySize, UIKit::body(), false,
                                   ui::Alignment::MiddleLeft);
     at(body.gameObject(), {-64, 426}, {280, 40}, {0, 0.5f});
     body.wrap = false;
-    ui::Text& hint = UiKit::label(canvas, "Hint text 24", UiKit::kHintSize, UiKit::hint(), false,
+    ui::Text& hint = UIKit::label(canvas, "Hint text 24", UIKit::kHintSize, UIKit::hint(), false,
                                   ui::Alignment::MiddleLeft);
     at(hint.gameObject(), {-64, 462}, {280, 32}, {0, 0.5f});
     hint.wrap = false;
-    ui::Text& plus3 = UiKit::label(canvas, "+3", 64, UiKit::gold(), true);
+    ui::Text& plus3 = UIKit::label(canvas, "+3", 64, UIKit::gold(), true);
     at(plus3.gameObject(), {272, 442}, {96, 80});
     plus3.wrap = false;
     plus3.outlineWidth = 3;
-    plus3.outlineColor = UiKit::hex(0x3A1E00, 0.9f);
+    plus3.outlineColor = UIKit::hex(0x3A1E00, 0.9f);
 }
 
 void controls(GameObject& canvas, ZavUIManager& manager) {
@@ -150,7 +150,7 @@ void buildWith(engine::Engine& e, std::function<void()> action) {
 }
 
 }  // namespace
-void registerUiGalleryScenes(engine::SceneRegistry& scenes) {
+void registerUIGalleryScenes(engine::SceneRegistry& scenes) {
     scenes.add("ui-gallery", buildGallery);
     scenes.add("ui-gallery-message", [](engine::Engine& e) {
         buildWith(e, [] {

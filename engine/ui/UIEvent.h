@@ -8,7 +8,7 @@ namespace engine::ui {
 // A list of listeners that a widget calls (a button's click, a slider's value). Listeners
 // added or removed while the event runs take effect from its next call.
 template <typename... Args>
-class UiEvent {
+class UIEvent {
   public:
     using Listener = std::function<void(Args...)>;
     using Id = unsigned;

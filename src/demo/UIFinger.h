@@ -12,9 +12,9 @@ namespace quarzo {
 
 // Presses on-screen buttons the way a player does: a pointer down on the button's centre and,
 // two frames later, the pointer up there, through the engine's input and the UI event system.
-class UiFinger {
+class UIFinger {
   public:
-    explicit UiFinger(engine::Engine& engine) : engine_(engine) {}
+    explicit UIFinger(engine::Engine& engine) : engine_(engine) {}
 
     // Starts a tap on the active object named `name`; false when none is on screen (or a tap
     // is still running).

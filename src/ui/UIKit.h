@@ -22,7 +22,7 @@ namespace quarzo {
 // buttons, icon buttons, labels, the scrim, the on/off switch). Sizes are reference-canvas units
 // (720 x 1280). Sprites come from the UI kit under "Sprites/ui/"; shapes painted in code stand in
 // for any that are missing.
-class UiKit {
+class UIKit {
   public:
     static glm::vec4 hex(unsigned rgb, float alpha = 1.0f);
 
