@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SurfaceCombineRules.h"
 
 namespace engine {
 
@@ -47,27 +48,6 @@ bool moved(const BulletObject& o, const glm::vec3& position, const glm::quat& ro
                            rotation.z - o.lastRotation.z, rotation.w - o.lastRotation.w));
     return d.x > kEpsilon || d.y > kEpsilon || d.z > kEpsilon || r.x > kEpsilon || r.y > kEpsilon ||
            r.z > kEpsilon || r.w > kEpsilon;
-}
-
-// Surfaces decide against moving bodies; see PhysicsMaterial.
-bool isSurface(const btCollisionObject* o) {
-    return o->isStaticOrKinematicObject();
-}
-btScalar combinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    if (isSurface(a) != isSurface(b))
-        return isSurface(a) ? a->getFriction() : b->getFriction();
-    return (a->getFriction() + b->getFriction()) * 0.5f;
-}
-btScalar combinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
-    if (isSurface(a) != isSurface(b))
-        return isSurface(a) ? a->getRestitution() : b->getRestitution();
-    return (a->getRestitution() + b->getRestitution()) * 0.5f;
-}
-btScalar combinedRollingFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    return std::max(a->getRollingFriction(), b->getRollingFriction());
-}
-btScalar combinedSpinningFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    return std::max(a->getSpinningFriction(), b->getSpinningFriction());
 }
 
 class FilteredRayCallback : public btCollisionWorld::ClosestRayResultCallback {
@@ -112,28 +92,13 @@ struct PhysicsWorld::Impl {
     std::vector<Cloth*> cloths;
     physics_detail::ContactTracker contacts;
     long long steps = 0;
-
-    // Previous global combine rules, restored when the world goes.
-    CalculateCombinedCallback oldFriction, oldRestitution, oldRolling, oldSpinning;
+    // Last, so our rules go in once the world stands and come out before it is taken down.
+    physics_detail::SurfaceCombineRules surfaceRules;
 
     Impl() {
         world.setGravity(toBt(gravity));
         // Static colliders are moved by hand (updateSingleAabb); the rest update themselves.
         world.setForceUpdateAllAabbs(false);
-        oldFriction = gCalculateCombinedFrictionCallback;
-        oldRestitution = gCalculateCombinedRestitutionCallback;
-        oldRolling = gCalculateCombinedRollingFrictionCallback;
-        oldSpinning = gCalculateCombinedSpinningFrictionCallback;
-        gCalculateCombinedFrictionCallback = combinedFriction;
-        gCalculateCombinedRestitutionCallback = combinedRestitution;
-        gCalculateCombinedRollingFrictionCallback = combinedRollingFriction;
-        gCalculateCombinedSpinningFrictionCallback = combinedSpinningFriction;
-    }
-    ~Impl() {
-        gCalculateCombinedFrictionCallback = oldFriction;
-        gCalculateCombinedRestitutionCallback = oldRestitution;
-        gCalculateCombinedRollingFrictionCallback = oldRolling;
-        gCalculateCombinedSpinningFrictionCallback = oldSpinning;
     }
 
     void markPending(GameObject& object) {
