@@ -1,8 +1,8 @@
 #pragma once
 // Internal to engine/physics: the state behind a PhysicsWorld. Its parts are defined by
-// concept: PhysicsWorld.cpp (lifetime, stepping, the components' bookkeeping calls, queries),
-// WorldObjects.cpp (Bullet objects built from colliders and bodies) and PoseSync.cpp (poses
-// between transforms and Bullet).
+// concept: PhysicsWorld.cpp (lifetime, stepping, the components' bookkeeping calls),
+// WorldObjects.cpp (Bullet objects built from colliders and bodies), PoseSync.cpp (poses
+// between transforms and Bullet) and Raycast.cpp (queries).
 #include <btBulletDynamicsCommon.h>
 
 #include <glm/glm.hpp>
