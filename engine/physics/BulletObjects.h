@@ -27,6 +27,9 @@ inline btQuaternion toBt(const glm::quat& q) {
 inline glm::quat toGlm(const btQuaternion& q) {
     return glm::quat(q.w(), q.x(), q.y(), q.z());
 }
+inline btTransform toBtTransform(const glm::vec3& position, const glm::quat& rotation) {
+    return btTransform(toBt(rotation), toBt(position));
+}
 
 struct ShapePart {
     std::unique_ptr<btCollisionShape> shape;
