@@ -11,6 +11,7 @@
 #include "demo/ShotPlanner.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "sim/CourtTuning.h"
 
 namespace engine {
 class Camera;
@@ -49,9 +50,9 @@ class ShotBot : public engine::Component {
     static constexpr float kMissSideOffset = 1.1f;
     // A throw whose outcome has not come after this long counts as a fail.
     static constexpr double kFlightTimeout = 20.0;
-    // A moving hoop turns at this local x either side (the session core's rule); the bot leads
-    // its throws by where the ring will be when the ball comes down.
-    static constexpr float kBasketTurnX = 0.8f;
+    // A moving hoop turns at this local x either side (the session's rule); the bot leads its
+    // throws by where the ring will be when the ball comes down.
+    static constexpr float kBasketTurnX = court::kBasketTurnX;
 
     ShotTarget target = ShotTarget::Clean;
     float lengthNoisePx = 25.0f;  // standard deviations of the human error

@@ -18,6 +18,7 @@
 #include "scenes/GameOverlays.h"
 #include "scenes/SceneList.h"
 #include "scenes/WarningLight.h"
+#include "sim/CourtTuning.h"
 #include "ui/ZavUIManager.h"
 
 namespace quarzo {
@@ -25,8 +26,6 @@ namespace {
 
 using engine::GameObject;
 
-// The hoop's speed once it moves (the modes ask for it), in local units per second.
-constexpr float kBasketSpeed = 0.4f;
 // The in-game canvas draws under the dialogs and the ad panels.
 constexpr int kGameCanvasOrder = 10;
 
@@ -51,7 +50,7 @@ void buildGameScene(bool timeMode) {
     game.levelCode = levelCode(timeMode ? SingleMode::TIME : SingleMode::ARCADE);
     game.ballTemplate = courtBallTemplate();
     game.basket = basket;
-    game.basketSpeed = kBasketSpeed;
+    game.basketSpeed = court::kBasketSpeed;
     if (netObject)
         game.net = netObject->getComponent<engine::Cloth>();
     if (basket)
