@@ -30,8 +30,17 @@ function(quarzo_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE QUARZO_ASSETS_DIR="${QUARZO_ASSETS_DIR}")
+  quarzo_use_source_tree_assets(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# quarzo_use_source_tree_assets(TARGET): a test or benchmark binary, which runs from the build
+# tree, reads the source tree's assets when nothing else names a folder (Resources::chooseRoot);
+# QUARZO_ASSETS_DIR names them in its own sources too. Never for the game or the server, whose
+# installed binaries must not carry a source path.
+function(quarzo_use_source_tree_assets target)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/SourceTreeAssets.cpp)
+  target_compile_definitions(${target} PRIVATE QUARZO_ASSETS_DIR="${QUARZO_ASSETS_DIR}")
 endfunction()
 
 # quarzo_folder_needs(GAME|SERVER...): the rest of the calling folder's CMakeLists.txt is skipped

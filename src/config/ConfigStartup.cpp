@@ -20,7 +20,8 @@ constexpr int kSetupResources = 5;
 
 const AppSetupRegistrar resourcesSetup(kSetupResources, "resources and settings",
                                        [](engine::Engine&, const AppOptions& options) {
-                                           engine::Resources::setRoot(options.assetsDir);
+                                           engine::Resources::setRoot(
+                                               engine::Resources::chooseRoot(options.assetsDir));
                                            std::string error;
                                            if (!GameSettings::load(options.server, &error))
                                                throw std::runtime_error(error);
