@@ -41,6 +41,9 @@ endif()
 if(QUARZO_BUILD_TOOLS)
   quarzo_want("the asset generators" fmt glm SNDFILE STB Freetype)
 endif()
+if(QUARZO_MAN_PAGES AND (QUARZO_BUILD_GAME OR QUARZO_BUILD_SERVER))
+  quarzo_want("the man pages" HELP2MAN)
+endif()
 list(REMOVE_DUPLICATES quarzo_wanted)
 
 set(quarzo_missing "")
@@ -112,6 +115,7 @@ quarzo_dependency(PQXX          libpqxx-dev           PkgConfig::PQXX          P
 # Headers only: the renderer's GL declarations (entry points come through SDL) and the easing curves.
 quarzo_dependency(GL            libgl-dev             QUARZO_GL_INCLUDE_DIR    HEADER GL/glcorearb.h)
 quarzo_dependency(TWEENY        libtweeny-dev         QUARZO_TWEENY_INCLUDE_DIR HEADER tweeny/tweeny.h)
+quarzo_dependency(HELP2MAN      help2man              QUARZO_HELP2MAN          PROGRAM help2man)
 
 if(quarzo_missing)
   list(REMOVE_DUPLICATES quarzo_missing)
@@ -127,5 +131,6 @@ if(quarzo_missing)
   list(REMOVE_DUPLICATES packages)
   list(JOIN packages " " packages)
   message(FATAL_ERROR "Quarzo: dependencies missing (above): `apt-get install ${packages}`, "
-    "or turn off the part that needs them (QUARZO_BUILD_*, QUARZO_WITH_POSTGRESQL)")
+    "or turn off the part that needs them (QUARZO_BUILD_*, QUARZO_WITH_POSTGRESQL, "
+    "QUARZO_MAN_PAGES)")
 endif()
