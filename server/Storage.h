@@ -53,7 +53,8 @@ struct StorageOptions {
     bool sqliteFullSync = true;
 };
 
-// "postgresql://..." or "postgres://..." opens PostgreSQL; anything else is a SQLite file path.
+// "postgresql://..." or "postgres://..." opens PostgreSQL (throws in a build without it); anything
+// else is a SQLite file path.
 std::unique_ptr<Storage> openStorage(const std::string& location, const StorageOptions& options);
 
 }  // namespace quarzo

@@ -19,6 +19,12 @@ bool isLoopback(const std::string& address) {
     return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0;
 }
 
+#ifdef QUARZO_WITH_POSTGRESQL
+constexpr const char* kDbHelp = "SQLite file, or postgresql://... for PostgreSQL";
+#else
+constexpr const char* kDbHelp = "SQLite file (this build has no PostgreSQL)";
+#endif
+
 bool isPostgres(const std::string& location) {
     return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
 }
@@ -35,10 +41,10 @@ int main(int argc, char** argv) {
     std::optional<int> fu, showrank, pushls, pushprmd;
 
     CLI::App app{"quarzo-server: the Quarzo game server (HTTP; SQLite by default, PostgreSQL)"};
+    app.set_version_flag("--version", std::string("quarzo-server ") + QUARZO_VERSION);
     app.add_option("--port", http.port, "TCP port (0 picks a free one)")->capture_default_str();
     app.add_option("--bind", http.bind, "address to listen on")->capture_default_str();
-    app.add_option("--db", db, "SQLite file, or postgresql://... for PostgreSQL")
-        ->capture_default_str();
+    app.add_option("--db", db, kDbHelp)->capture_default_str();
     app.add_option("--tls-cert", http.tlsCertificate, "PEM certificate: serve HTTPS");
     app.add_option("--tls-key", http.tlsKey, "PEM private key for --tls-cert");
     app.add_option("--prefix", http.prefix, "path prefix of every endpoint")->capture_default_str();

@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,11 +11,27 @@
 
 #include "engine/core/Log.h"
 
+// Defined only in binaries that run from the build tree (tests/SourceTreeAssets.cpp); the game
+// and the server leave it unresolved, so no source path is built into them. A weak symbol rather
+// than a setter every test calls first: the tests use GoogleTest's main, and a symbol needs no
+// link from each test to this library.
+extern "C" {
+extern const char* const quarzoSourceTreeAssets __attribute__((weak));
+}
+
 namespace engine {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where an install puts the assets, from the executable's folder; the build sets it from its
+// install directories (bin and share/quarzo under one prefix give "../share/quarzo").
+#ifdef QUARZO_ASSETS_FROM_EXE
+constexpr const char* kAssetsFromExecutable = QUARZO_ASSETS_FROM_EXE;
+#else
+constexpr const char* kAssetsFromExecutable = "../share/quarzo";
+#endif
 
 std::string& configuredRoot() {
     static std::string root;
@@ -54,16 +71,39 @@ const std::string& Resources::root() {
     return configuredRoot();
 }
 
-std::string Resources::defaultRoot() {
-#ifdef QUARZO_ASSETS_DIR
-    if (isDirectory(QUARZO_ASSETS_DIR))
-        return QUARZO_ASSETS_DIR;
-#endif
+std::string Resources::chooseRoot(const RootFacts& facts) {
+    // The command line speaks for this run, the environment for the session around it.
+    if (!facts.option.empty())
+        return facts.option;
+    if (!facts.environment.empty())
+        return facts.environment;
+    fs::path installed;
+    if (!facts.executable.empty())
+        installed =
+            (fs::path(facts.executable).parent_path() / kAssetsFromExecutable).lexically_normal();
+    if (!installed.empty() && isDirectory(installed))
+        return installed.string();
+    if (!facts.sourceTree.empty() && isDirectory(facts.sourceTree))
+        return facts.sourceTree;
+    return installed.empty() ? std::string("assets") : installed.string();
+}
+
+std::string Resources::chooseRoot(const std::string& option) {
+    RootFacts facts;
+    if (const char* environment = std::getenv("QUARZO_ASSETS"))
+        facts.environment = environment;
+    facts.option = option;
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error && isDirectory(exe.parent_path() / "assets"))
-        return (exe.parent_path() / "assets").string();
-    return "assets";
+    if (!error)
+        facts.executable = exe.string();
+    if (&quarzoSourceTreeAssets != nullptr && quarzoSourceTreeAssets != nullptr)
+        facts.sourceTree = quarzoSourceTreeAssets;
+    return chooseRoot(facts);
+}
+
+std::string Resources::defaultRoot() {
+    return chooseRoot(std::string());
 }
 
 bool Resources::isSafePath(std::string_view path) {

@@ -18,8 +18,22 @@ class Resources {
     // The assets folder; an empty path restores the default.
     static void setRoot(const std::string& path);
     static const std::string& root();
-    // The compile-time QUARZO_ASSETS_DIR when it exists, else "assets" beside the executable,
-    // else "assets" in the working directory.
+
+    // What decides where a run's assets are; an empty field was not given.
+    struct RootFacts {
+        std::string environment;  // the QUARZO_ASSETS environment variable
+        std::string option;       // the --assets option
+        std::string executable;   // the running binary's path
+        std::string sourceTree;   // the source tree's assets (test and benchmark binaries only)
+    };
+    // The first that applies: the option, the environment variable, the folder installed beside
+    // the executable (<exe dir>/../share/quarzo; the build tree links the source assets there),
+    // the source tree's assets. When no folder exists, the installed place, so that messages
+    // name where the assets belong.
+    static std::string chooseRoot(const RootFacts& facts);
+    // The choice for this process, with the given --assets option (empty: none).
+    static std::string chooseRoot(const std::string& option);
+    // The choice for this process without an --assets option.
     static std::string defaultRoot();
 
     // The file behind a resource path, or nothing when no candidate exists.

@@ -26,9 +26,10 @@ namespace {
 
 using engine::Engine;
 
-// The assets folder: everything after it loads from there.
+// The assets folder: everything after it loads from there. --assets, else $QUARZO_ASSETS, else
+// the folder installed beside the executable (Resources::chooseRoot).
 void setUpResources(Engine&, const AppOptions& options) {
-    engine::Resources::setRoot(options.assetsDir);
+    engine::Resources::setRoot(engine::Resources::chooseRoot(options.assetsDir));
 }
 
 // The settings file (server URL, ads) with --server over it; a refused URL stops start-up.

@@ -13,7 +13,9 @@
 #include <random>
 
 #include <fmt/format.h>
+#ifdef QUARZO_WITH_POSTGRESQL
 #include <pqxx/pqxx>
+#endif
 
 #include "common/DateTime.h"
 #include "common/PercentEncoding.h"
@@ -22,12 +24,14 @@
 namespace quarzo::test {
 namespace {
 
+#ifdef QUARZO_WITH_POSTGRESQL
 std::string readFirstLine(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);
     return line;
 }
+#endif
 
 std::string uniqueSuffix() {
     static std::atomic<int> counter{0};
@@ -47,6 +51,10 @@ std::unique_ptr<TestDatabase> TestDatabase::create(const std::string& backend,
         db->_location = (dir / "server.db").string();
         return db;
     }
+#ifndef QUARZO_WITH_POSTGRESQL
+    skipReason = "this build has no PostgreSQL (QUARZO_WITH_POSTGRESQL=OFF)";
+    return nullptr;
+#else
     const char* state = std::getenv("QUARZO_TEST_PG_STATE");
     if (state == nullptr) {
         skipReason = "PostgreSQL cases need the test cluster: run them through ctest";
@@ -66,6 +74,7 @@ std::unique_ptr<TestDatabase> TestDatabase::create(const std::string& backend,
     db->_location = url + (url.find('?') == std::string::npos ? "?" : "&") +
                     "options=-csearch_path%3D" + db->_schema;
     return db;
+#endif
 }
 
 TestDatabase::~TestDatabase() {
@@ -73,6 +82,7 @@ TestDatabase::~TestDatabase() {
     if (!_cleanupPath.empty()) {
         std::filesystem::remove_all(_cleanupPath, ignored);
     }
+#ifdef QUARZO_WITH_POSTGRESQL
     if (!_schema.empty()) {
         try {
             pqxx::connection admin(_adminUrl);
@@ -82,6 +92,7 @@ TestDatabase::~TestDatabase() {
             // The cluster goes away with the fixture anyway.
         }
     }
+#endif
 }
 
 TestServer::TestServer(Storage& storage, ServiceSettings service, HttpSettings http) {

@@ -256,5 +256,37 @@ TEST_F(Transport, HelpDescribesTheOptions) {
     }
 }
 
+// Everything the child wrote, and its exit status.
+std::pair<std::string, int> runServerProcess(const std::vector<std::string>& args) {
+    Child child = startServerProcess(args);
+    if (child.pid <= 0) {
+        return {"", -1};
+    }
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, child.stderrPipe) != nullptr) {
+        out += buffer;
+    }
+    std::fclose(child.stderrPipe);
+    return {out, waitForExit(child.pid)};
+}
+
+TEST_F(Transport, VersionNamesTheServer) {
+    const auto [out, status] = runServerProcess({"--version"});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.rfind("quarzo-server ", 0), 0u) << out;
+}
+
+#ifndef QUARZO_WITH_POSTGRESQL
+TEST_F(Transport, ABuildWithoutPostgresqlRefusesAPostgresqlDatabase) {
+    for (const char* db : {"postgresql:///quarzo", "postgres://localhost/quarzo"}) {
+        const auto [out, status] = runServerProcess({"--port", "0", "--db", db});
+        EXPECT_EQ(status, 1) << db;
+        EXPECT_NE(out.find("built without PostgreSQL"), std::string::npos) << out;
+        EXPECT_EQ(out.find("listening"), std::string::npos) << out;
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace quarzo::test

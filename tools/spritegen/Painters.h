@@ -29,5 +29,7 @@ void paintUi(Output& out);
 void paintBadges(Output& out);
 void paintLed(Output& out);
 void paintLettering(Output& out);
+// The desktop icon in the hicolor theme's sizes; `out` is an icon theme folder, not assets/.
+void paintAppIcon(Output& out);
 
 }  // namespace spritegen

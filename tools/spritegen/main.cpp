@@ -1,6 +1,7 @@
 // spritegen: paints the game's images into an assets folder.
 //   spritegen --out DIR [--only balls|avatars|icons|ui|lettering]
 //   spritegen --sheet OUT.png [--cell PX] [--backdrop RRGGBB] IN.png...   (review by eye)
+//   spritegen --app-icon DIR     (the desktop icon, DIR/hicolor/<size>/apps/quarzo.png)
 #include <fmt/format.h>
 
 #include <cstring>
@@ -30,6 +31,17 @@ int main(int argc, char** argv) {
         }
         try {
             spritegen::writeContactSheet(argv[2], inputs, cell, backdrop);
+        } catch (const std::exception& e) {
+            fmt::print(stderr, "spritegen: {}\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--app-icon") == 0) {
+        try {
+            spritegen::Output o{argv[2]};
+            spritegen::paintAppIcon(o);
+            fmt::print("spritegen: wrote {} icons under {}\n", o.written, argv[2]);
         } catch (const std::exception& e) {
             fmt::print(stderr, "spritegen: {}\n", e.what());
             return 1;
