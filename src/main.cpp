@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "Run this many frames, then exit");
     cli.add_option("--scene", options.scene, "Start in this scene instead of the boot scene");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file");
+    cli.add_option("--fps", options.fps,
+                   "Frames a second (0: as fast as possible); a window defaults to its display's "
+                   "refresh, a headless run to no limit")
+        ->check(CLI::Range(0, 1000));
     cli.add_option("--server", options.server, "Game server base URL (https, or http on loopback)");
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--throws", options.throws, "Let the bot throw N balls at the resting hoop");

@@ -106,6 +106,13 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
     return backend;
 }
 
+int SdlWindowBackend::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (!window_ || SDL_GetWindowDisplayMode(window_.get(), &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
+}
+
 bool SdlWindowBackend::tryContext(const ContextAttempt& attempt, glm::ivec2 size) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attempt.samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attempt.samples);

@@ -33,6 +33,8 @@ class SdlWindowBackend : public Subsystem {
     bool screenshot(const std::string& path);
     glm::ivec2 drawableSize() const { return drawable_; }
     bool isEs() const { return es_; }
+    // The refresh rate of the window's display in Hz; 0 when SDL does not know it.
+    int refreshRate() const;
 
   private:
     struct VideoGuard {

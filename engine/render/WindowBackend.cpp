@@ -16,6 +16,11 @@ std::string windowGraphicsApi() {
     return window->isEs() ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
 }
 
+int displayRefreshRate() {
+    const SdlWindowBackend* window = SdlWindowBackend::current();
+    return window ? window->refreshRate() : 0;
+}
+
 bool saveScreenshot(const std::string& path) {
     SdlWindowBackend* window = SdlWindowBackend::current();
     if (!window) {

@@ -42,6 +42,10 @@ std::unique_ptr<Subsystem> createNullBackend(Engine& engine);
 // The context kind of the open window: "OpenGL ES 3.0", "OpenGL 3.3 core", or empty without one.
 std::string windowGraphicsApi();
 
+// The refresh rate of the display the open window is on, in Hz; 0 without a window or when the
+// display does not say (some virtual displays).
+int displayRefreshRate();
+
 // Renders the current scene again into the window's back buffer and writes it as PNG, without
 // presenting. False, with a logged reason, when no window backend is live or writing fails.
 bool saveScreenshot(const std::string& path);

@@ -89,7 +89,8 @@ int runApp(const AppOptions& options) {
     engine::Engine engine(std::move(clock));
 
     // 3. The start-up steps (Startup.cpp): resources, settings, window, physics, network, audio,
-    // UI, ads, the game configuration and the scenes. One that cannot go on stops the run with
+    // UI, ads, the game configuration, the scenes and the frame rate. One that cannot go on stops
+    // the run with
     // its message instead of playing in a broken state.
     try {
         runStartup(startupSteps(), engine, options);

@@ -13,7 +13,10 @@ struct AppOptions {
     long long frames = -1;   // run this many frames, then exit; < 0: until the game quits
     std::string scene;       // start here instead of the boot scene
     std::string screenshot;  // write the last frame as PNG
-    std::string server;      // game server base URL (overrides the settings file)
+    // Frames a second: a window runs at its display's refresh (60 when unknown) unless this says
+    // otherwise, 0 uncapped; a headless run is uncapped unless this is given.
+    std::optional<int> fps;
+    std::string server;  // game server base URL (overrides the settings file)
     std::optional<std::uint32_t> seed;
     int throws = 0;        // bot throws at the resting hoop, one JSON line each
     std::string autoplay;  // "time" or "endless": the bot plays a whole game

@@ -13,10 +13,13 @@
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AdService.h"
+#include "engine/platform/FrameCap.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/WindowBackend.h"
 #include "engine/ui/UISystem.h"
 #include "scenes/SceneList.h"
 
@@ -84,6 +87,22 @@ void setUpGameConfiguration(Engine&, const AppOptions&) {
                                      : ConfigError::lastMessage());
 }
 
+// The frame rate: a window at its display's refresh (60 when the display does not say), unless
+// --fps says otherwise; a headless run as fast as it goes unless --fps asks for a rate. A
+// screenshot run follows its virtual clock and needs no real-time pacing.
+void setUpFrameRate(Engine& engine, const AppOptions& options) {
+    constexpr int kFallbackRefresh = 60;
+    int fps = 0;
+    if (options.fps)
+        fps = *options.fps;
+    else if (!options.headless && options.screenshot.empty())
+        fps = engine::displayRefreshRate() > 0 ? engine::displayRefreshRate() : kFallbackRefresh;
+    if (fps <= 0)
+        return;
+    engine.addSubsystem<engine::FrameCap>(fps);
+    engine::logf("Quarzo: frames capped at {} a second", fps);
+}
+
 void setUpScenes(Engine&, const AppOptions&) {
     registerGameScenes();
 }
@@ -107,6 +126,8 @@ const std::vector<StartupStep>& startupSteps() {
         {"ads", {"settings"}, setUpAds},
         {"game configuration", {"resources", "settings", "audio"}, setUpGameConfiguration},
         {"scenes", {"physics", "ui", "ads", "game configuration"}, setUpScenes},
+        // Last among the subsystems: it sleeps out the frame after every other part has ended it.
+        {"frame rate", {"window"}, setUpFrameRate},
     };
     return steps;
 }
