@@ -8,6 +8,9 @@ int main(int argc, char** argv) {
     CLI::App cli{"Quarzo: a 3D basketball shooting game"};
     cli.set_version_flag("--version", std::string("quarzo ") + QUARZO_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window, on the virtual clock");
+    cli.add_flag("--verbose", options.verbose,
+                 "Every log line on the console (else only errors, failures and refusals; the "
+                 "log file in the data directory always has every line)");
     cli.add_option("--data-dir", options.dataDir, "Data directory (database, settings, logs)");
     cli.add_option("--assets", options.assetsDir, "Assets folder");
     cli.add_option("--frames", options.frames, "Run this many frames, then exit");

@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace engine {
 namespace {
@@ -12,9 +14,21 @@ struct FileCloser {
 
 struct LogState {
     std::unique_ptr<std::FILE, FileCloser> file;
-    bool toStderr = true;
+    Log::Console console = Log::Console::Everything;
     Log::Capture capture;
 };
+
+// True when a word of `line` starts with `stem` (lower case; `lower` is the line in lower case):
+// at the start, after a non-letter, or as a capitalised part of a name ("Web Error:", "failed",
+// "HandleRewardedAdFailedToShow" count; "fairly" does not).
+bool hasWordStartingWith(std::string_view line, const std::string& lower, std::string_view stem) {
+    for (size_t at = lower.find(stem); at != std::string::npos; at = lower.find(stem, at + 1)) {
+        if (at == 0 || !std::isalpha(static_cast<unsigned char>(line[at - 1])) ||
+            std::isupper(static_cast<unsigned char>(line[at])))
+            return true;
+    }
+    return false;
+}
 
 LogState& state() {
     static LogState s;
@@ -25,7 +39,7 @@ LogState& state() {
 
 void Log::write(std::string_view line) {
     LogState& s = state();
-    if (s.toStderr) {
+    if (s.console == Console::Everything || (s.console == Console::Faults && isFault(line))) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -49,7 +63,21 @@ void Log::closeFile() {
 }
 
 void Log::setStderr(bool enabled) {
-    state().toStderr = enabled;
+    state().console = enabled ? Console::Everything : Console::Nothing;
+}
+
+void Log::setConsole(Console console) {
+    state().console = console;
+}
+
+bool Log::isFault(std::string_view line) {
+    std::string lower(line);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view stem : {"error", "fail", "refus", "cannot", "warning", "unable"})
+        if (hasWordStartingWith(line, lower, stem))
+            return true;
+    return false;
 }
 
 Log::Capture Log::setCapture(Capture capture) {

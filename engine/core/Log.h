@@ -8,15 +8,21 @@
 namespace engine {
 
 // Plain-text log: one line per call, no levels. Lines go to stderr and, once a file is opened,
-// to the log file; tests can capture them.
+// to the log file; tests can capture them. The console may take only the fault lines, so a
+// player's terminal is not flooded while the file keeps everything.
 class Log {
   public:
     using Capture = std::function<void(std::string_view line)>;
+    enum class Console { Everything, Faults, Nothing };
 
     static void write(std::string_view line);
     static void openFile(const std::string& path);
     static void closeFile();
     static void setStderr(bool enabled);
+    static void setConsole(Console console);
+    // A line that reports a fault: one that speaks of an error, a failure, a refusal, a warning
+    // or something that cannot be done ("Web Error: ...", "... failed", "refused", "cannot").
+    static bool isFault(std::string_view line);
     // Installs a capture that sees every line; returns the previous one.
     static Capture setCapture(Capture capture);
 };

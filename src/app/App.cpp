@@ -72,6 +72,9 @@ int runApp(const AppOptions& options) {
     if (!engine::DataDirectory::set(dataDir))
         return 1;
     engine::Log::openFile(engine::DataDirectory::file("quarzo.log"));
+    // The file keeps every line; the console only the faults, unless asked for all.
+    engine::Log::setConsole(options.verbose ? engine::Log::Console::Everything
+                                            : engine::Log::Console::Faults);
     engine::logf("Quarzo {} starting, data in {}{}", QUARZO_VERSION, dataDir,
                  options.headless ? " (headless)" : "");
     engine::AnalyticsSink::install(std::make_shared<engine::JsonLinesAnalyticsSink>(

@@ -8,6 +8,7 @@ namespace quarzo {
 // What the command line asked for.
 struct AppOptions {
     bool headless = false;
+    bool verbose = false;    // every log line on the console, not only the faults
     std::string dataDir;     // empty: the platform default
     std::string assetsDir;   // empty: the built-in assets folder
     long long frames = -1;   // run this many frames, then exit; < 0: until the game quits
