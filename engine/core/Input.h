@@ -52,6 +52,10 @@ class Input {
     bool keyDownThisFrame(Key key) const;
     bool backKeyDown() const { return keyDownThisFrame(Key::Back); }
     const std::string& textThisFrame() const { return frameText_; }
+    // Whether a widget is taking typed text: the UI sets it every frame, and a window backend
+    // opens the on-screen keyboard (and delivers text events) only while it is set.
+    void setTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
+    bool textInputWanted() const { return textInputWanted_; }
 
     // Engine bookkeeping.
     void beginFrame(long long frame);
@@ -70,6 +74,7 @@ class Input {
     bool frameDown_ = false, frameUp_ = false;
     std::vector<Key> frameKeys_;
     std::string frameText_;
+    bool textInputWanted_ = false;
 };
 
 }  // namespace engine

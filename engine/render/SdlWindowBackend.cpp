@@ -96,7 +96,8 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
         logf("SdlWindowBackend.open: no vsync ({})", SDL_GetError());
     if (!options.vsync)
         SDL_GL_SetSwapInterval(0);
-    SDL_StartTextInput();
+    // Text events (and a phone's on-screen keyboard) only while a field is being edited.
+    SDL_StopTextInput();
     backend->updateSizes();
     logf("SdlWindowBackend.open: {} x {} on {} ({}){}", backend->drawable_.x, backend->drawable_.y,
          reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)),
@@ -205,6 +206,13 @@ void SdlWindowBackend::render() {
 }
 
 void SdlWindowBackend::endFrame() {
+    const bool wantText = engine_.input().textInputWanted();
+    if (wantText != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wantText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (events_.handle(event)) {

@@ -52,6 +52,12 @@ void InputField::onPointerClick(PointerEventData&) {
     UISystem::of(engine()).events().setSelected(&gameObject());
 }
 
+void InputField::activate() {
+    if (!isInteractable() || !isActiveAndEnabled())
+        return;
+    UISystem::of(engine()).events().setSelected(&gameObject());
+}
+
 void InputField::onSelect(BaseEventData& data) {
     Selectable::onSelect(data);
     if (!isInteractable())

@@ -34,6 +34,9 @@ class InputField : public Selectable, public PointerClickHandler, public UpdateS
     // Sets the text (cut to the limit) without ending an edit.
     void setText(std::string text);
     bool isFocused() const { return focused_; }
+    // Focuses the field as a press on it would (a screen that opens an editor lets the player
+    // type at once); nothing when it is not interactable or not in the hierarchy.
+    void activate();
     // The caret, in code points from the start.
     size_t caretPosition() const { return caret_; }
 

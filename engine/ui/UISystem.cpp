@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/TweenRunner.h"
@@ -77,6 +78,10 @@ void UISystem::beginFrame() {
 }
 
 void UISystem::afterUpdate() {
+    // After the frame's events and updates, which may have focused or left a field.
+    GameObject* selected = events_->selected();
+    auto* field = selected ? selected->getComponent<InputField>() : nullptr;
+    engine_.input().setTextInputWanted(field && field->isFocused());
     tweens_->update(engine_.time());
     // The renderer draws its overlay in the render step, which may come before ours: fill it
     // here, after the frame's updates and tweens (changes made later in the frame show next).

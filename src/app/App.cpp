@@ -6,6 +6,7 @@
 
 #include "app/Startup.h"
 #include "demo/AutoplayRun.h"
+#include "demo/ProfileAutoplay.h"
 #include "demo/ThrowsRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -42,6 +43,15 @@ int runAutoplayMode(engine::Engine& engine, const AppOptions& options) {
     // --frames stops the run early (a screenshot of that frame, a look at the game so far).
     autoplay.frameLimit = options.frames > 0 ? options.frames : -1;
     return runAutoplay(engine, autoplay);
+}
+
+// --autoplay profile: the nickname and the avatar set through the profile settings panel.
+int runProfileMode(engine::Engine& engine, const AppOptions& options) {
+    ProfileAutoplayOptions profile;
+    profile.nickname = options.nickname;
+    profile.avatar = options.avatar;
+    profile.frameLimit = options.frames > 0 ? options.frames : -1;
+    return runProfileAutoplay(engine, profile);
 }
 
 // A player's run: the boot scene (or --scene) until the game quits or --frames have run.
@@ -107,6 +117,8 @@ int runApp(const AppOptions& options) {
     int code = 0;
     if (options.throws > 0)
         code = runThrowsMode(engine, options);
+    else if (options.autoplay == "profile")
+        code = runProfileMode(engine, options);
     else if (!options.autoplay.empty())
         code = runAutoplayMode(engine, options);
     else

@@ -152,6 +152,7 @@ engine::Task ProfileController::QueryUser() {
 
 engine::Task ProfileController::Snapshot() {
     snapshotTime = LocalClock::now();
+    const int serial = ++snapshotsStarted_;
     DataPlayer& player = DataPlayer::getInstance();
     const std::int64_t uid = player.Uid();
     const engine::HttpForm form{
@@ -169,7 +170,13 @@ engine::Task ProfileController::Snapshot() {
         SnapshotAfter(SNAPSHOT_RETRY_SECONDS);
         co_return;
     }
-    engine::log("ProfileController.Snapshot Received: " + ServerReply::trimmed(result.body));
+    const std::string body = ServerReply::trimmed(result.body);
+    engine::log("ProfileController.Snapshot Received: " + body);
+    const bool stored =
+        result.status == 200 && ServerReply::parse(body).int64("ret").value_or(-1) == 0;
+    // An older snapshot answered late carries an older profile: it does not replace a newer one.
+    if (serial > lastSnapshotReply_.serial)
+        lastSnapshotReply_ = SnapshotReply{serial, stored, body};
 }
 
 engine::Task ProfileController::UploadBooking() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "common/DateTime.h"
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
@@ -36,6 +38,16 @@ class ProfileController : public engine::Component {
     void DoSnapshot();
     void DoSnapshotIfNeed();
 
+    // How the newest snapshot that got a reply ended. The game does not act on it; a run that
+    // drives the screens waits on it to know its change reached the server.
+    struct SnapshotReply {
+        int serial = 0;       // which snapshot: 1 for the first started in this run
+        bool stored = false;  // HTTP 200 with "ret" 0
+        std::string body;     // trimmed
+    };
+    int snapshotsStarted() const { return snapshotsStarted_; }
+    const SnapshotReply& lastSnapshotReply() const { return lastSnapshotReply_; }
+
     bool isLoggedIn() const { return loggedIn; }
     bool isUserInited() const { return userInited; }
     const DateTime& getSnapshotTime() const { return snapshotTime; }
@@ -47,6 +59,8 @@ class ProfileController : public engine::Component {
     bool loggedIn = false;
     bool userInited = false;
     DateTime snapshotTime;
+    int snapshotsStarted_ = 0;
+    SnapshotReply lastSnapshotReply_;
 };
 
 }  // namespace quarzo

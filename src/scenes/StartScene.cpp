@@ -13,6 +13,7 @@
 #include "scenes/SceneList.h"
 #include "scenes/SocialPanels.h"
 #include "ui/CoinNode.h"
+#include "ui/PlayerBadge.h"
 #include "ui/SettingsPanelTemplate.h"
 #include "ui/StartUIController.h"
 #include "ui/UIKit.h"
@@ -102,6 +103,8 @@ void buildStartScene(engine::Engine&) {
         UIKit::label(pill.gameObject(), "0", 34, UIKit::gold(), true, ui::Alignment::MiddleRight);
     ui::rectOf(coins.gameObject()).stretch({64, 0, 20, 0});
     coins.gameObject().addComponent<CoinNode>();
+    // The player, at the left of the wallet.
+    ui::rectOf(PlayerBadge::menuChip(root)).place({0, 1}, {300, 64}, {40, -124});
 
     // The menu's panels, built hidden, so the controller can take them on creation.
     GameObject& controllerObject = ui::createUIObject("StartUIController", &root);

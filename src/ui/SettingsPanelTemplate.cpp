@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteLoader.h"
 #include "engine/ui/Text.h"
+#include "ui/PlayerBadge.h"
 #include "ui/UIKit.h"
 #include "ui/ZavSettingController.h"
 #include "ui/ZavUIManager.h"
@@ -19,7 +20,7 @@ namespace ui = engine::ui;
 
 namespace {
 
-constexpr glm::vec2 kCardSize{600, 470};
+constexpr glm::vec2 kCardSize{600, 600};
 
 // Keeps a row's icon on the state its switch shows, however the value was set.
 class SwitchIcon : public engine::Component {
@@ -76,8 +77,9 @@ engine::GameObject& SettingsPanelTemplate::build(engine::GameObject* parent,
     ui::rectOf(title.gameObject()).place({0.5f, 1.0f}, {400, 64}, {0, -36});
 
     auto& controller = root.addComponent<ZavSettingController>();
-    ui::Slider& music = settingRow(card, 70, "MUSIC", "music", "music_off");
-    ui::Slider& sound = settingRow(card, -50, "SOUND", "speaker", "speaker_off");
+    PlayerBadge::settingsEntry(card, {kCardSize.x - 64, 112}, {0, 125}, root);
+    ui::Slider& music = settingRow(card, 5, "MUSIC", "music", "music_off");
+    ui::Slider& sound = settingRow(card, -115, "SOUND", "speaker", "speaker_off");
     controller.musicBar = &music;
     controller.audioBar = &sound;
     engine::Weak<ZavUIManager> weakManager(manager);

@@ -101,6 +101,29 @@ TEST(InputFieldTest, APressElsewhereEndsTheEditAndSetTextIsCut) {
     EXPECT_EQ(f.field->text(), "abc");
 }
 
+TEST(InputFieldTest, ActivateFocusesLikeAPressAndTheInputAsksForTextWhileFocused) {
+    FieldFixture f(0);
+    EXPECT_FALSE(f.engine.input().textInputWanted());
+    f.field->setText("ab");
+    f.field->activate();
+    EXPECT_TRUE(f.field->isFocused());
+    EXPECT_EQ(f.field->caretPosition(), 2u);
+    f.step();
+    EXPECT_TRUE(f.engine.input().textInputWanted()) << "a window opens the keyboard";
+    f.type("c");
+    EXPECT_EQ(f.field->text(), "abc");
+    f.key(Key::Enter);
+    EXPECT_FALSE(f.engine.input().textInputWanted());
+
+    f.field->setInteractable(false);
+    f.field->activate();
+    EXPECT_FALSE(f.field->isFocused());
+    f.field->setInteractable(true);
+    f.field->gameObject().setActive(false);
+    f.field->activate();
+    EXPECT_FALSE(f.field->isFocused()) << "a hidden field takes no focus";
+}
+
 TEST(ToggleGroupTest, TogglesInAGroupAreExclusive) {
     UIFixture f;
     GameObject& groupObject = f.widget("group", {0, 0}, {600, 100});

@@ -11,6 +11,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "online/EventController.h"
 #include "online/ProfileController.h"
+#include "online/ServerReply.h"
 #include "online/ServerUrls.h"
 
 namespace quarzo {
@@ -230,6 +231,41 @@ TEST_F(ProfileControllerTest, SnapshotOnlyWhenTheLastIsTwelveHoursOld) {
     profile->DoSnapshotIfNeed();
     settle();
     EXPECT_EQ(requestsTo("/snapshot"), 2);
+}
+
+TEST_F(ProfileControllerTest, TheNewestSnapshotReplyIsKeptWithWhetherTheServerStoredIt) {
+    startUp();
+    step(1.0 / 60.0);  // the login's snapshot, answered "{}": no "ret"
+    ASSERT_EQ(profile->snapshotsStarted(), 1);
+    EXPECT_EQ(profile->lastSnapshotReply().serial, 1);
+    EXPECT_FALSE(profile->lastSnapshotReply().stored);
+
+    const struct {
+        Action reply;
+        bool stored;
+    } cases[] = {
+        {Action::reply(" {\"ret\":0}\n"), true},
+        {Action::reply(R"({"ret":404,"error":"unknown uid"})", 404), false},
+        {Action::reply(R"({"ret":0})", 500), false},
+        {Action::reply(R"({"ret":1})"), false},
+    };
+    int serial = 1;
+    for (const auto& c : cases) {
+        server->setScript([&c](const Request&) { return c.reply; });
+        profile->DoSnapshot();
+        settle();
+        ++serial;
+        EXPECT_EQ(profile->snapshotsStarted(), serial);
+        EXPECT_EQ(profile->lastSnapshotReply().serial, serial);
+        EXPECT_EQ(profile->lastSnapshotReply().stored, c.stored) << c.reply.body;
+        EXPECT_EQ(profile->lastSnapshotReply().body, ServerReply::trimmed(c.reply.body));
+    }
+    // No reply at all leaves the last one as it was.
+    server->setScript([](const Request&) { return Action::close(); });
+    profile->DoSnapshot();
+    settle();
+    EXPECT_EQ(profile->snapshotsStarted(), serial + 1);
+    EXPECT_EQ(profile->lastSnapshotReply().serial, serial);
 }
 
 TEST_F(ProfileControllerTest, SnapshotAndBookingPollRetryAfterTransportFailures) {
