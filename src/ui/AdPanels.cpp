@@ -74,15 +74,19 @@ void AdPanels::onDestroy() {
 void AdPanels::build() {
     GameObject& root = gameObject();
 
-    // Banner: a light strip at the top edge, pressable as a whole.
+    // Banner: a dark strip of the machine's frame with a light border at the top edge, pressable
+    // as a whole; a white strip outshone the night court under it.
     GameObject& banner = ui::createUIObject(BANNER, &root);
     ui::rectOf(banner).place({0.5f, 1.0f}, kBannerSize);
-    banner.addComponent<ui::Image>().setColor(UIKit::hex(0xF4F6FB));
+    banner.addComponent<ui::Image>().setColor(UIKit::hint());
+    GameObject& strip = ui::createUIObject("AdBannerStrip", &banner);
+    ui::rectOf(strip).stretch({2, 2, 2, 2});
+    strip.addComponent<ui::Image>().setColor(UIKit::frame());
     adBadge(banner, {0, 0.5f}, {16, 0});
     ui::Image& ball = UIKit::icon(banner, "Sprites/icons/trophy", {64, 64}, UIKit::hex(0xFF8A1F));
     ui::rectOf(ball.gameObject()).place({0, 0.5f}, {64, 64}, {100, 0});
-    ui::Text& pitch = UIKit::label(banner, "Quarzo Pro League - weekly prizes", 26,
-                                   UIKit::hex(0x1B2350), true, ui::Alignment::MiddleLeft);
+    ui::Text& pitch = UIKit::label(banner, "Quarzo Pro League - weekly prizes", 26, UIKit::title(),
+                                   true, ui::Alignment::MiddleLeft);
     pitch.shadowOffset = {0, 0};
     ui::rectOf(pitch.gameObject()).stretch({180, 8, 120, 8});
     ui::Image& open = UIKit::inset(banner, {96, 56}, UIKit::cyan(), 14);
