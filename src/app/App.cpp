@@ -6,6 +6,7 @@
 
 #include "app/Startup.h"
 #include "demo/AutoplayRun.h"
+#include "demo/StoreAutoplay.h"
 #include "demo/ThrowsRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -42,6 +43,15 @@ int runAutoplayMode(engine::Engine& engine, const AppOptions& options) {
     // --frames stops the run early (a screenshot of that frame, a look at the game so far).
     autoplay.frameLimit = options.frames > 0 ? options.frames : -1;
     return runAutoplay(engine, autoplay);
+}
+
+// --autoplay store: the bot shops in the ball store through its real buttons.
+int runStoreAutoplayMode(engine::Engine& engine, const AppOptions& options) {
+    StoreAutoplayOptions store;
+    store.seed = options.seed.value_or(kDefaultSeed);
+    store.waitForUploads = !options.server.empty();
+    store.frameLimit = options.frames > 0 ? options.frames : -1;
+    return runStoreAutoplay(engine, store);
 }
 
 // A player's run: the boot scene (or --scene) until the game quits or --frames have run.
@@ -99,10 +109,13 @@ int runApp(const AppOptions& options) {
         return 1;
     }
 
-    // 4. The run mode: the bot's throws, a whole game by the bot, or the scenes.
+    // 4. The run mode: the bot's throws, a whole game by the bot, the store by the bot, or the
+    // scenes.
     int code = 0;
     if (options.throws > 0)
         code = runThrowsMode(engine, options);
+    else if (options.autoplay == "store")
+        code = runStoreAutoplayMode(engine, options);
     else if (!options.autoplay.empty())
         code = runAutoplayMode(engine, options);
     else
