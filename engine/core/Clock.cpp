@@ -1,5 +1,7 @@
 #include "engine/core/Clock.h"
 
+#include <utility>
+
 #include <cmath>
 
 namespace engine {
@@ -28,8 +30,23 @@ VirtualClock::VirtualClock(double frameSeconds)
     : frameSeconds_(frameSeconds), startEpochMillis_(systemEpochMillis()) {}
 
 double VirtualClock::now() {
+    if (busy_ && frames_ >= 0 && busy_()) {
+        const auto wall = std::chrono::steady_clock::now();
+        if (!holdingSince_)
+            holdingSince_ = wall;
+        if (std::chrono::duration<double>(wall - *holdingSince_).count() < maxHoldSeconds_)
+            return static_cast<double>(frames_) * frameSeconds_;
+    } else {
+        holdingSince_.reset();
+    }
     ++frames_;
     return static_cast<double>(frames_) * frameSeconds_;
+}
+
+void VirtualClock::holdWhile(std::function<bool()> busy, double maxHoldSeconds) {
+    busy_ = std::move(busy);
+    maxHoldSeconds_ = maxHoldSeconds;
+    holdingSince_.reset();
 }
 
 long long VirtualClock::epochMillis() {

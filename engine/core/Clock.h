@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -49,10 +51,19 @@ class VirtualClock : public Clock {
     double now() override;
     long long epochMillis() override;
 
+    // Holds virtual time while `busy` says so (requests to a real server in flight), for at most
+    // `maxHoldSeconds` of wall time at a stretch: a reply then lands at the same virtual time on
+    // a fast or a loaded machine, instead of after more game time where the machine is slower.
+    // A server that never answers only delays the run by the bound.
+    void holdWhile(std::function<bool()> busy, double maxHoldSeconds);
+
   private:
     double frameSeconds_;
     long long frames_ = -1;
     long long startEpochMillis_;
+    std::function<bool()> busy_;
+    double maxHoldSeconds_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> holdingSince_;
 };
 
 }  // namespace engine

@@ -21,9 +21,9 @@ enum class Key { Back, Enter, Backspace, Delete, Left, Right, Home, End, Tab };
 class Input {
   public:
     struct Event {
-        enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, Text } type;
+        enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, Text, Scroll } type;
         int pointerId = 0;
-        glm::vec2 position{0.0f};
+        glm::vec2 position{0.0f};  // a Scroll event's wheel travel
         Key key = Key::Back;
         std::string text;
     };
@@ -34,6 +34,9 @@ class Input {
     void pointerUp(glm::vec2 position, int pointerId = 0);
     void keyDown(Key key);
     void text(const std::string& utf8);
+    // Mouse wheel travel in notches (a trackpad sends fractions): +y away from the player
+    // (wheel up), +x to the right. Where it lands is the pointer position.
+    void scroll(glm::vec2 delta);
 
     // Scripted input: `script` is called at the start of every frame with the frame number and
     // may feed events; used by tests and by the bot.
@@ -57,6 +60,9 @@ class Input {
     void setTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
     bool textInputWanted() const { return textInputWanted_; }
 
+    // Mouse wheel: the travel of this frame's wheel events, summed.
+    glm::vec2 scrollDeltaThisFrame() const { return frameScroll_; }
+
     // Engine bookkeeping.
     void beginFrame(long long frame);
     void afterPhysicsStep();
@@ -75,6 +81,7 @@ class Input {
     std::vector<Key> frameKeys_;
     std::string frameText_;
     bool textInputWanted_ = false;
+    glm::vec2 frameScroll_{0.0f};
 };
 
 }  // namespace engine

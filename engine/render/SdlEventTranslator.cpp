@@ -100,6 +100,14 @@ SdlEventTranslator::Outcome SdlEventTranslator::handle(const SDL_Event& e) {
             mousePosition_ = fromWindow(e.button.x, e.button.y);
             input_.pointerUp(mousePosition_, kMousePointer);
             return Outcome::Handled;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID)
+                return Outcome::Ignored;
+            // "Natural" scrolling reports the travel reversed; the engine's +y is always wheel up.
+            const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input_.scroll(glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * sign);
+            return Outcome::Handled;
+        }
         case SDL_FINGERDOWN: {
             const int id = touchPointer(e.tfinger.fingerId, true);
             const glm::vec2 p = fromNormalized(e.tfinger.x, e.tfinger.y);

@@ -47,6 +47,12 @@ void EventSystem::process(Input& input) {
     if (input.pointerUpThisFrame())
         release(over);
     updateHover(over);
+    if (const glm::vec2 wheel = input.scrollDeltaThisFrame(); wheel != glm::vec2(0.0f)) {
+        data_.scrollDelta = wheel;
+        execute<ScrollHandler>(handlerTarget<ScrollHandler>(over), "onScroll",
+                               [&](ScrollHandler& h) { h.onScroll(data_); });
+        data_.scrollDelta = {0.0f, 0.0f};
+    }
 
     if (GameObject* selected = selected_.get()) {
         BaseEventData base{selected_};

@@ -17,6 +17,7 @@ struct PointerEventData {
     Weak<GameObject> pointerEnter;  // top-most object under the pointer
     Weak<GameObject> pointerPress;  // object that took the press (down handler)
     Weak<GameObject> pointerDrag;   // object that takes the drag
+    glm::vec2 scrollDelta{0.0f};    // this frame's wheel travel (scroll events)
     bool dragging = false;
     bool eligibleForClick = false;
     int clickCount = 0;
@@ -68,6 +69,12 @@ class EndDragHandler {
   public:
     virtual ~EndDragHandler() = default;
     virtual void onEndDrag(PointerEventData& data) = 0;
+};
+// The mouse wheel turned over the object (PointerEventData::scrollDelta: +y wheel up).
+class ScrollHandler {
+  public:
+    virtual ~ScrollHandler() = default;
+    virtual void onScroll(PointerEventData& data) = 0;
 };
 // Selection: the object last pressed that can be selected; it receives update-selected every
 // frame while it stays selected (an input field reads the keyboard there).

@@ -7,11 +7,13 @@
 #include "app/Startup.h"
 #include "demo/AutoplayRun.h"
 #include "demo/ProfileAutoplay.h"
+#include "demo/StoreAutoplay.h"
 #include "demo/ThrowsRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AnalyticsSink.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/HttpClient.h"
 #include "scenes/PersistentSingletons.h"
 #include "scenes/SceneList.h"
 
@@ -52,6 +54,15 @@ int runProfileMode(engine::Engine& engine, const AppOptions& options) {
     profile.avatar = options.avatar;
     profile.frameLimit = options.frames > 0 ? options.frames : -1;
     return runProfileAutoplay(engine, profile);
+}
+
+// --autoplay store: the bot shops in the ball store through its real buttons.
+int runStoreAutoplayMode(engine::Engine& engine, const AppOptions& options) {
+    StoreAutoplayOptions store;
+    store.seed = options.seed.value_or(kDefaultSeed);
+    store.waitForUploads = !options.server.empty();
+    store.frameLimit = options.frames > 0 ? options.frames : -1;
+    return runStoreAutoplay(engine, store);
 }
 
 // A player's run: the boot scene (or --scene) until the game quits or --frames have run.
@@ -95,10 +106,14 @@ int runApp(const AppOptions& options) {
     // 2. The engine on its clock. A screenshot run steps the virtual clock too, so frame N shows
     // the same moment every time.
     std::unique_ptr<engine::Clock> clock;
-    if (options.headless || !options.screenshot.empty())
-        clock = std::make_unique<engine::VirtualClock>();
-    else
+    engine::VirtualClock* virtualClock = nullptr;
+    if (options.headless || !options.screenshot.empty()) {
+        auto v = std::make_unique<engine::VirtualClock>();
+        virtualClock = v.get();
+        clock = std::move(v);
+    } else {
         clock = std::make_unique<engine::RealClock>();
+    }
     engine::Engine engine(std::move(clock));
 
     // 3. The start-up steps (Startup.cpp): resources, settings, window, physics, network, audio,
@@ -113,12 +128,23 @@ int runApp(const AppOptions& options) {
         return 1;
     }
 
-    // 4. The run mode: the bot's throws, a whole game by the bot, or the scenes.
+    // A headless run against a real server waits for its replies in virtual time, so each lands
+    // at the same game time however busy the machine is (a run without one stays as it was).
+    if (virtualClock && !options.server.empty()) {
+        constexpr double kMaxWaitForServerSeconds = 10.0;
+        virtualClock->holdWhile([&engine] { return engine::HttpClient::of(engine).inFlight() > 0; },
+                                kMaxWaitForServerSeconds);
+    }
+
+    // 4. The run mode: the bot's throws, a whole game by the bot, the store by the bot, or the
+    // scenes.
     int code = 0;
     if (options.throws > 0)
         code = runThrowsMode(engine, options);
     else if (options.autoplay == "profile")
         code = runProfileMode(engine, options);
+    else if (options.autoplay == "store")
+        code = runStoreAutoplayMode(engine, options);
     else if (!options.autoplay.empty())
         code = runAutoplayMode(engine, options);
     else

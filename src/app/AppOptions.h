@@ -20,7 +20,8 @@ struct AppOptions {
     std::string server;  // game server base URL (overrides the settings file)
     std::optional<std::uint32_t> seed;
     int throws = 0;        // bot throws at the resting hoop, one JSON line each
-    std::string autoplay;  // "time" or "endless": the bot plays a whole game; "profile": see below
+    std::string autoplay;  // "time" or "endless": the bot plays a whole game; "store": it shops;
+                           // "profile": see below
     int revives = 0;
     bool doubleReward = false;
     std::string nickname;  // --autoplay profile: the name and the avatar set through the panel

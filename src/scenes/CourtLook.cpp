@@ -161,15 +161,7 @@ class Dresser {
   public:
     Dresser(GameObject& root, const glm::vec3& eye) : root_(root), eye_(eye) {}
 
-    void light() {
-        GameObject& sun = GameObject::create("Court Light", &root_);
-        // From high above the player, so a ball's shadow lies just under it and up the ramp.
-        sun.transform().lookAt({0.12f, -1.0f, 0.3f});
-        engine::Light& light = sun.addComponent<engine::Light>();
-        light.color = {1.0f, 0.97f, 0.92f};
-        light.ambientColor = {0.36f, 0.40f, 0.58f};
-        light.shadowStrength = 0.8f;
-    }
+    void light() { addCourtLight(root_); }
 
     void room() {
         auto floor = Material::create(glm::vec4(1.0f), CourtTextures::floor());
@@ -296,6 +288,17 @@ class Dresser {
 };
 
 }  // namespace
+
+GameObject& addCourtLight(GameObject& parent) {
+    GameObject& sun = GameObject::create("Court Light", &parent);
+    // From high above the player, so a ball's shadow lies just under it and up the ramp.
+    sun.transform().lookAt({0.12f, -1.0f, 0.3f});
+    engine::Light& light = sun.addComponent<engine::Light>();
+    light.color = {1.0f, 0.97f, 0.92f};
+    light.ambientColor = {0.36f, 0.40f, 0.58f};
+    light.shadowStrength = 0.8f;
+    return sun;
+}
 
 void dressCourt(GameObject& courtRoot) {
     // Scene builds awake their components at the end, so the camera is found by its tag.

@@ -11,5 +11,8 @@ namespace quarzo {
 // "wall_front", "board", "ring", "net", ...), so the dressing finds them by name.
 void dressCourt(engine::GameObject& courtRoot);
 void dressBall(engine::GameObject& ball);
+// The court's light (direction, colour, ambient, shadows) under `parent`: other scenes that show
+// a ball light it the way the court does.
+engine::GameObject& addCourtLight(engine::GameObject& parent);
 
 }  // namespace quarzo

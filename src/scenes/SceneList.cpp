@@ -10,6 +10,7 @@ void registerGameScenes() {
     registerStartScene(scenes);
     registerLoadingScene(scenes);
     registerGameModeScenes(scenes);
+    registerBallScene(scenes);
     registerCourtScene(scenes);
     registerUIGalleryScenes(scenes);
 }

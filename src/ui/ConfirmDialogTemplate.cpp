@@ -51,8 +51,10 @@ engine::GameObject& ConfirmDialogTemplate::build(engine::GameObject* parent) {
 
     const glm::vec2 buttonSize{240 * kUnit, 96 * kUnit};
     ui::Button& cancel = UIKit::button(card, "CANCEL", buttonSize, UIKit::ButtonStyle::Secondary);
+    cancel.gameObject().setName("ButtonCancel");
     ui::rectOf(cancel.gameObject()).place({0.5f, 0.0f}, buttonSize, {-135 * kUnit, 48 * kUnit});
     ui::Button& confirm = UIKit::button(card, "CONFIRM", buttonSize);
+    confirm.gameObject().setName("ButtonConfirm");
     ui::rectOf(confirm.gameObject()).place({0.5f, 0.0f}, buttonSize, {135 * kUnit, 48 * kUnit});
     engine::Weak<PanelConfirm> weak(&panel);
     cancel.onClick.addListener([weak] {

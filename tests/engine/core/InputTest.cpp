@@ -54,6 +54,20 @@ TEST(InputTest, SecondPointerIsNotThePrimary) {
     EXPECT_FALSE(in.pointerHeld());
 }
 
+TEST(InputTest, WheelTravelIsSummedForOneFrameAndLeavesThePointerAlone) {
+    Engine engine;
+    Input& in = engine.input();
+    in.pointerMove({40, 50});
+    in.scroll({0.0f, -1.0f});
+    in.scroll({0.25f, -0.5f});  // a trackpad's fractions add up
+    engine.frame();
+    EXPECT_EQ(in.scrollDeltaThisFrame(), glm::vec2(0.25f, -1.5f));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(40, 50));
+    EXPECT_FALSE(in.pointerDownThisFrame());
+    engine.frame();
+    EXPECT_EQ(in.scrollDeltaThisFrame(), glm::vec2(0.0f)) << "a frame without wheel events";
+}
+
 TEST(InputTest, ScriptFeedsEventsAtItsFrames) {
     Engine engine;
     engine.input().setScript([](Input& in, long long frame) {

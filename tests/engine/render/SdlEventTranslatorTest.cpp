@@ -96,12 +96,48 @@ TEST_F(TranslatorFixture, KeysAndTextReachTheInput) {
         frame();
         EXPECT_TRUE(input.keyDownThisFrame(c.key)) << c.sdl;
     }
+    for (const KeyCase& c : {KeyCase{SDLK_LEFT, Key::Left}, KeyCase{SDLK_RIGHT, Key::Right}}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.sdl;
+        events.handle(e);
+        frame();
+        EXPECT_TRUE(input.keyDownThisFrame(c.key)) << c.sdl;
+    }
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::strcpy(text.text.text, "Zé");
     events.handle(text);
     frame();
     EXPECT_EQ(input.textThisFrame(), "Zé");
+}
+
+// The engine's +y is wheel up whatever the system's scrolling direction; touch copies are
+// dropped like the mouse button copies.
+TEST_F(TranslatorFixture, TheWheelBecomesScrollTravelInTheEnginesDirection) {
+    struct WheelCase {
+        const char* name;
+        float x, y;
+        Uint32 direction;
+        Uint32 which;
+        glm::vec2 expected;
+    };
+    for (const WheelCase& c : {
+             WheelCase{"down a notch", 0, -1, SDL_MOUSEWHEEL_NORMAL, 0, {0, -1}},
+             WheelCase{"trackpad fraction", 0.5f, 0.25f, SDL_MOUSEWHEEL_NORMAL, 0, {0.5f, 0.25f}},
+             WheelCase{"natural scrolling", 0, -1, SDL_MOUSEWHEEL_FLIPPED, 0, {0, 1}},
+             WheelCase{"from a touch", 0, -1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID, {0, 0}},
+         }) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseX = c.x;
+        e.wheel.preciseY = c.y;
+        e.wheel.direction = c.direction;
+        e.wheel.which = c.which;
+        events.handle(e);
+        frame();
+        EXPECT_EQ(input.scrollDeltaThisFrame(), c.expected) << c.name;
+    }
 }
 
 }  // namespace

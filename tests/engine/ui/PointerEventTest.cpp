@@ -132,6 +132,31 @@ TEST_F(PointerEventTest, EventsBubbleToTheNearestAncestorWithAHandler) {
     EXPECT_EQ(only("click"), std::vector<std::string>{"cell:click"});
 }
 
+// The wheel goes where the pointer is, to the nearest object with a scroll handler, and only in
+// frames where it turned.
+TEST_F(PointerEventTest, TheWheelScrollsWhatIsUnderThePointer) {
+    struct Wheel : Component, ScrollHandler {
+        std::vector<glm::vec2> turns;
+        void onScroll(PointerEventData& data) override { turns.push_back(data.scrollDelta); }
+    };
+    GameObject& list = f.widget("list", {0, 0}, {300, 300});
+    list.addComponent<ui::Image>();
+    auto& wheel = list.addComponent<Wheel>();
+    GameObject& row = f.widget("row", {0, 0}, {100, 100}, &list);
+    row.addComponent<ui::Image>();
+    f.step();
+
+    f.moveTo(f.screenPoint({0, 0}));  // over the row: the list takes it
+    f.engine.input().scroll({0, -1});
+    f.step();
+    f.step();
+    f.moveTo(f.screenPoint({0, 300}));  // over nothing
+    f.engine.input().scroll({0, 1});
+    f.step();
+    EXPECT_EQ(wheel.turns, std::vector<glm::vec2>{glm::vec2(0, -1)});
+    EXPECT_EQ(UISystem::of(f.engine).events().pointer().scrollDelta, glm::vec2(0.0f));
+}
+
 TEST_F(PointerEventTest, GroupsMasksAndInactiveObjectsShapeWhatIsHit) {
     Clicks clicks;
     // A see-through group over a button, a locked group around another, a masked button and an
