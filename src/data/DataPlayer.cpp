@@ -181,8 +181,8 @@ bool DataPlayer::Modify(const std::string& name, const std::string& str) {
 }
 
 bool DataPlayer::changeBalance(std::int64_t& balance, int delta, MoneyType moneyType,
-                               const char* key, BookingEventType eventType,
-                               const std::string& note) {
+                               const char* key, BookingEventType eventType, const std::string& note,
+                               const std::function<void()>& alongside) {
     const std::int64_t next = balance + delta;
     if (next < 0 || next > MAX_BALANCE)
         return false;
@@ -196,6 +196,8 @@ bool DataPlayer::changeBalance(std::int64_t& balance, int delta, MoneyType money
         Modify(key, next);
         if (raisesCharge)
             Modify(COL_CHARGE_GEM, nextCharge);
+        if (alongside)
+            alongside();
         transaction.commit();
     }
     balance = next;
@@ -204,6 +206,11 @@ bool DataPlayer::changeBalance(std::int64_t& balance, int delta, MoneyType money
                                                  ? NotificationCenter::GEM_CHANGE
                                                  : NotificationCenter::COIN_CHANGE);
     return true;
+}
+
+bool DataPlayer::AddCoin(int delta, BookingEventType eventType, const std::string& note,
+                         const std::function<void()>& purchase) {
+    return changeBalance(numCoin, delta, MoneyType::COIN, COL_COIN, eventType, note, purchase);
 }
 
 bool DataPlayer::AddGem(int delta, BookingEventType eventType, const std::string& note) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,12 @@ class DataPlayer {
     // False (and nothing changes) when the balance would leave 0 .. MAX_BALANCE.
     bool AddGem(int delta, BookingEventType eventType, const std::string& note);
     bool AddCoin(int delta, BookingEventType eventType, const std::string& note);
+    // AddCoin with `purchase` (the store change the coins pay for) in the same transaction: the
+    // payment, its ledger row and the purchase are stored together or not at all, so a crash or
+    // a failed write between them never takes coins for nothing. `purchase` runs only when the
+    // balance allows the payment.
+    bool AddCoin(int delta, BookingEventType eventType, const std::string& note,
+                 const std::function<void()>& purchase);
 
     // Update the existing row `name`; never insert.
     bool Modify(const std::string& name, std::int64_t val);
@@ -93,7 +100,8 @@ class DataPlayer {
 
   private:
     bool changeBalance(std::int64_t& balance, int delta, MoneyType moneyType, const char* key,
-                       BookingEventType eventType, const std::string& note);
+                       BookingEventType eventType, const std::string& note,
+                       const std::function<void()>& alongside = {});
 
     std::int64_t numGem = 0;
     std::int64_t numCoin = 0;

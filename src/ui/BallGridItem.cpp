@@ -118,12 +118,16 @@ void BallGridItem::BuyBall() {
         engine::logf("BallGridItem.BuyBall: ball {} is owned already", GetId());
         return;
     }
+    // The payment and the unlock in one transaction: a crash between them must not keep the coins
+    // without the skin.
+    const int id = GetId();
     if (DataPlayer::getInstance().getNumCoin() < itemData.price ||
-        !DataPlayer::getInstance().AddCoin(-itemData.price, BookingEventType::BALL_UNLOCK, "")) {
+        !DataPlayer::getInstance().AddCoin(
+            -itemData.price, BookingEventType::BALL_UNLOCK, "",
+            [id] { DataDress::getInstance().Unlock(DressType::BALL, id); })) {
         showCoinsNotEnough();
         return;
     }
-    DataDress::getInstance().Unlock(DressType::BALL, GetId());
     SetInUse(false);
 }
 

@@ -168,6 +168,35 @@ TEST_F(DataPlayerTest, FailedWriteLeavesNoTrace) {
     EXPECT_EQ(count("t_booking"), 1);
 }
 
+// What the coins pay for is stored with the payment: when the purchase's write fails, the coins,
+// the ledger row and the purchase are all as before; when it succeeds, all three are stored.
+TEST_F(DataPlayerTest, APurchaseIsStoredWithItsPaymentOrNotAtAll) {
+    con().exec("CREATE TABLE t_bought (id INTEGER)");
+    auto buy = [this](bool failing) {
+        return player().AddCoin(-40, BookingEventType::BALL_UNLOCK, "", [this, failing] {
+            con().exec("INSERT INTO t_bought VALUES (7)");
+            if (failing)
+                con().exec("INSERT INTO no_such_table VALUES (1)");
+        });
+    };
+    coinNotes = 0;
+    EXPECT_THROW(buy(true), SqliteError);
+    EXPECT_EQ(player().getNumCoin(), 100);
+    EXPECT_EQ(stored("coin"), 100);
+    EXPECT_EQ(count("t_booking"), 0);
+    EXPECT_EQ(count("t_bought"), 0);
+    EXPECT_EQ(coinNotes, 0);
+
+    EXPECT_TRUE(buy(false));
+    EXPECT_EQ(player().getNumCoin(), 60);
+    EXPECT_EQ(count("t_booking WHERE event = 41 AND delta = -40"), 1);
+    EXPECT_EQ(count("t_bought"), 1);
+
+    bool ran = false;
+    EXPECT_FALSE(player().AddCoin(-500, BookingEventType::BALL_UNLOCK, "", [&ran] { ran = true; }));
+    EXPECT_FALSE(ran) << "a refused payment buys nothing";
+}
+
 TEST_F(DataPlayerTest, BestScoresOnlyRise) {
     player().UpdateBestArcade(30);
     EXPECT_EQ(player().getBestArcade(), 30);
