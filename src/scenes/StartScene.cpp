@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShapeSprites.h"
 #include "engine/ui/Text.h"
+#include "scenes/PowerCourt.h"
 #include "scenes/SceneList.h"
 #include "scenes/SocialPanels.h"
 #include "ui/CoinNode.h"
@@ -102,6 +103,7 @@ void buildStartScene(engine::Engine&) {
         UIKit::label(pill.gameObject(), "0", 34, UIKit::gold(), true, ui::Alignment::MiddleRight);
     ui::rectOf(coins.gameObject()).stretch({64, 0, 20, 0});
     coins.gameObject().addComponent<CoinNode>();
+    addPracticeEntry(root);
 
     // The menu's panels, built hidden, so the controller can take them on creation.
     GameObject& controllerObject = ui::createUIObject("StartUIController", &root);
