@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--throws", options.throws, "Let the bot throw N balls at the resting hoop");
     cli.add_option("--autoplay", options.autoplay, "Let the bot play a whole game")
-        ->check(CLI::IsMember({"time", "endless"}));
+        ->check(CLI::IsMember({"time", "endless", "power"}));
+    cli.add_option("--shots", options.shots, "Autoplay power: throws of the power shooter")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--revives", options.revives, "Autoplay: revives to take through rewarded ads");
     cli.add_flag("--double", options.doubleReward, "Autoplay: take the double reward");
     CLI11_PARSE(cli, argc, argv);
