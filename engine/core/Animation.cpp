@@ -10,8 +10,9 @@ namespace engine {
 
 namespace {
 
-// A clip started by play() begins just before 0, so events at its very start fire too.
-constexpr float kBeforeStart = -1e-6f;
+// Clip times add up frame deltas in float: an event or an end this close counts as passed, so
+// an event at 0.3 s fires on the 15th frame of 0.02 s rather than the 16th.
+constexpr float kTimeEpsilon = 1e-5f;
 
 GameObject* findBone(GameObject& root, const std::string& name) {
     if (root.name() == name)
@@ -102,7 +103,8 @@ void Animation::beginBlend() {
 
 void Animation::start(int clip) {
     current_ = clip;
-    time_ = kBeforeStart;
+    time_ = 0;
+    fresh_ = true;
     blendingToRest_ = false;
     ++generation_;
 }
@@ -141,10 +143,15 @@ void Animation::stop() {
 bool Animation::fireEvents(float from, float to) {
     const unsigned generation = generation_;
     const int clip = current_;
+    // Events at the very start of a clip fire with its first advance.
+    const bool fresh = fresh_;
+    fresh_ = false;
     // By index and by value: a handler may add clips, which moves them.
     for (size_t e = 0; e < clips_[static_cast<size_t>(clip)].events.size(); ++e) {
         const AnimationEvent event = clips_[static_cast<size_t>(clip)].events[e];
-        if (event.time > from && event.time <= to) {
+        const bool after =
+            fresh ? event.time >= from - kTimeEpsilon : event.time > from + kTimeEpsilon;
+        if (after && event.time <= to + kTimeEpsilon) {
             gameObject().sendMessage(event.function);
             if (generation_ != generation)
                 return false;
@@ -164,12 +171,13 @@ void Animation::advance(float dt) {
         const float from = time_;
         const float length = c.length;
         const float speed = c.speed > 0 ? c.speed : 1.0f;
-        time_ = std::min(from + step, length);
+        const bool ends = from + step >= length - kTimeEpsilon;
+        time_ = ends ? length : from + step;
         if (!fireEvents(from, time_))
             return;  // a handler started or stopped a clip: that holds from here
-        if (from + step < length)
+        if (!ends)
             return;
-        const float leftover = (from + step - length) / speed;
+        const float leftover = std::max(0.0f, from + step - length) / speed;
         if (queue_.empty()) {
             stop();
             return;

@@ -81,6 +81,7 @@ class Animation : public Component {
     std::vector<int> queue_;
     int current_ = -1;
     float time_ = 0;
+    bool fresh_ = false;  // the clip has not advanced yet: events at its start are still due
     float blend_ = 1.0f;  // 0 at a change of clip, 1 once the fade is over
     bool blendingToRest_ = false;
     unsigned generation_ = 0;  // counts changes of playback, so event handlers can change it
