@@ -173,6 +173,8 @@ void Animation::advance(float dt) {
         const float speed = c.speed > 0 ? c.speed : 1.0f;
         const bool ends = from + step >= length - kTimeEpsilon;
         time_ = ends ? length : from + step;
+        // A handler sees the bones at its event's moment (a hand letting go of a ball).
+        applyPose(current_, time_, blend_, false);
         if (!fireEvents(from, time_))
             return;  // a handler started or stopped a clip: that holds from here
         if (!ends)
