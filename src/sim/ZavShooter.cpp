@@ -64,6 +64,8 @@ void ZavShooter::shootBtnClickStart() {
         return;
     shootStart = true;
     power = minPower;
+    // A tap let go before the first tick would otherwise throw with the last shot's force.
+    man->setForce(throwForce * power);
     addBallCollider2Net(ball->getComponent<engine::SphereCollider>());
     man->setCurrentBall(ball);
     man->shootStart();
