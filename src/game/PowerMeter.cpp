@@ -45,7 +45,10 @@ PowerMeter::Levels PowerMeter::levelsFor(float power, float minPower, float maxP
     const float range = maxPower - minPower;
     if (range <= 0)
         return l;
-    l.full = std::clamp((power - minPower) / range, 0.0f, 1.0f);
+    // The power adds up frame by frame in float: a hold of exactly poseTime shows full.
+    constexpr float kRounding = 1e-4f;
+    l.full =
+        power >= maxPower - kRounding ? 1.0f : std::clamp((power - minPower) / range, 0.0f, 1.0f);
     if (overchargeTop > maxPower)
         l.over = std::clamp((power - maxPower) / (overchargeTop - maxPower), 0.0f, 1.0f);
     l.percent = static_cast<int>(std::lround(std::max(0.0f, power - minPower) / range * 100.0f));
