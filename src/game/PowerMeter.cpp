@@ -22,17 +22,25 @@ namespace {
 constexpr float kBarWidth = 44;
 constexpr float kInset = 6;
 
-ui::Image& bar(engine::GameObject& parent, const char* name, glm::vec4 top, glm::vec4 bottom,
-               float width, float height, float y) {
-    engine::GameObject& o = ui::createUIObject(name, &parent);
-    ui::rectOf(o).place({0.5f, 0}, {width, height}, {0, y});
-    auto& image = o.addComponent<ui::Image>();
+engine::Sprite barSprite(glm::vec4 top, glm::vec4 bottom, float height, glm::vec4 outline = {}) {
     ui::RoundedRectStyle style;
     style.radius = 10;
     style.top = top;
     style.bottom = bottom;
     style.height = height;
-    image.sprite = ui::roundedRectSprite(style);
+    if (outline.a > 0) {
+        style.outlineWidth = 2;
+        style.outlineColor = outline;
+    }
+    return ui::roundedRectSprite(style);
+}
+
+ui::Image& bar(engine::GameObject& parent, const char* name, engine::Sprite sprite, float width,
+               float height, float y) {
+    engine::GameObject& o = ui::createUIObject(name, &parent);
+    ui::rectOf(o).place({0.5f, 0}, {width, height}, {0, y});
+    auto& image = o.addComponent<ui::Image>();
+    image.sprite = std::move(sprite);
     image.raycastTarget = false;
     return image;
 }
@@ -67,7 +75,7 @@ void PowerMeter::update() {
     if (ui::Image* f = fill.get()) {
         f->setFillAmount(l.full);
         // Full is the tuned shot: the bar turns gold there.
-        f->setColor(l.full >= 1.0f ? UIKit::gold() : glm::vec4(1.0f));
+        f->sprite = l.full >= 1.0f ? fullSprite : chargingSprite;
     }
     if (ui::Image* o = overFill.get())
         o->setFillAmount(l.over);
@@ -89,19 +97,22 @@ PowerMeter& PowerMeter::build(engine::GameObject& parent, float height, float ov
     ui::Image& frame = UIKit::inset(root, {kBarWidth + 2 * kInset, height + 2 * kInset},
                                     UIKit::hex(0x0B1026, 0.85f), 16);
     ui::rectOf(frame.gameObject()).stretch();
-    // The overcharge zone is tinted red even when empty, so it reads as "too much".
-    ui::Image& zone = bar(root, "OverZone", UIKit::hex(0xFF2E4D, 0.22f),
-                          UIKit::hex(0xFF2E4D, 0.22f), kBarWidth, overHeight, kInset + fullHeight);
-    (void)zone;
-    ui::Image& fill = bar(root, "PowerFill", UIKit::hex(0xFFB347), UIKit::hex(0xFF5A1F), kBarWidth,
-                          fullHeight, kInset);
+    // The overcharge zone is tinted and outlined red even when empty: it reads as "too much".
+    bar(root, "OverZone",
+        barSprite(UIKit::hex(0xFF2E4D, 0.25f), UIKit::hex(0xFF2E4D, 0.12f), overHeight,
+                  UIKit::hex(0xFF2E4D, 0.8f)),
+        kBarWidth, overHeight, kInset + fullHeight);
+    meter.chargingSprite = barSprite(UIKit::hex(0xFFB347), UIKit::hex(0xFF5A1F), fullHeight);
+    meter.fullSprite = barSprite(UIKit::hex(0xFFF1A8), UIKit::gold(), fullHeight);
+    ui::Image& fill = bar(root, "PowerFill", meter.chargingSprite, kBarWidth, fullHeight, kInset);
     fill.type = ui::Image::Type::Filled;
     fill.fillMethod = ui::Image::FillMethod::Vertical;
     fill.fillOrigin = 0;
     fill.setFillAmount(0);
     meter.fill = &fill;
-    ui::Image& over = bar(root, "OverFill", UIKit::hex(0xFF6A7E), UIKit::hex(0xFF2E4D), kBarWidth,
-                          overHeight, kInset + fullHeight);
+    ui::Image& over =
+        bar(root, "OverFill", barSprite(UIKit::hex(0xFF6A7E), UIKit::hex(0xFF2E4D), overHeight),
+            kBarWidth, overHeight, kInset + fullHeight);
     over.type = ui::Image::Type::Filled;
     over.fillMethod = ui::Image::FillMethod::Vertical;
     over.fillOrigin = 0;

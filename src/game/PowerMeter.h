@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 class GameObject;
@@ -24,7 +25,9 @@ class PowerMeter : public engine::Component {
     engine::Weak<engine::ui::Image> fill;      // filled vertically, the part up to full
     engine::Weak<engine::ui::Image> overFill;  // filled vertically, the overcharge zone
     engine::Weak<engine::ui::Text> percent;    // "100%"
-    float overchargeTop = 3.8f;                // the power at the top of the overcharge zone
+    engine::Sprite chargingSprite;             // the fill's look below full, and at full
+    engine::Sprite fullSprite;
+    float overchargeTop = 3.8f;  // the power at the top of the overcharge zone
 
     std::string typeName() const override { return "PowerMeter"; }
     void update() override;

@@ -74,6 +74,10 @@ void buildPowerCourtHud(const PlayerFigure& figure) {
     // The shoot button: an orange disc with the ball, held to charge.
     ui::Button& shoot = UIKit::iconButton(root, "ball", kShootButton, UIKit::orange());
     shoot.gameObject().setName("ShootButton");
+    // A white rim reads on the orange disc where the kit's cyan one turns muddy.
+    for (GameObject* part : shoot.gameObject().children())
+        if (part->name() == "Rim")
+            part->getComponent<ui::Image>()->setColor(UIKit::hex(0xFFFFFF, 0.9f));
     ui::rectOf(shoot.gameObject()).place({1, 0}, {kShootButton, kShootButton}, kShootButtonAt);
     shoot.gameObject().addComponent<ZavUIButton>();
     ui::Text& holdLabel =
@@ -92,9 +96,12 @@ void buildPowerCourtHud(const PlayerFigure& figure) {
 
 void addPracticeEntry(GameObject& menuCanvas) {
     ui::Button& practice =
-        UIKit::button(menuCanvas, "PRACTICE", {220, 96}, UIKit::ButtonStyle::Secondary);
+        UIKit::button(menuCanvas, "PRACTICE", {200, 96}, UIKit::ButtonStyle::Secondary);
     practice.gameObject().setName("PracticeButton");
-    ui::rectOf(practice.gameObject()).place({0, 1}, {220, 96}, {40, -108});
+    // Level with the wallet at the right, its label smaller so the logo keeps the stage.
+    ui::rectOf(practice.gameObject()).place({0, 1}, {200, 96}, {40, -108});
+    if (auto* label = practice.gameObject().getComponentInChildren<ui::Text>())
+        label->fontSize = 28;
     engine::Engine* engine = &menuCanvas.engine();
     practice.onClick.addListener([engine] {
         sounds::button();
