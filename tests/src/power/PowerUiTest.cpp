@@ -91,3 +91,27 @@ TEST(PowerMeterLevels, FullAtMaxPowerAndTheOverchargeBeyond) {
 
 }  // namespace
 }  // namespace quarzo
+
+namespace quarzo {
+namespace {
+
+// The start menu's practice entry opens the power court; its home button returns.
+TEST_F(PowerCourtFixture, ThePracticeEntryOpensThePowerCourtAndHomeLeadsBack) {
+    UIFinger finger(engine);
+    const auto tapAndSettle = [&](const char* name) {
+        ASSERT_TRUE(finger.tap(name)) << name;
+        for (int i = 0; i < 5; ++i) {
+            finger.update();
+            frames(1);
+        }
+    };
+    tapAndSettle("HomeButton");
+    EXPECT_EQ(engine.scenes().activeSceneName(), "StartScene");
+    EXPECT_EQ(ZavShooter::shooter, nullptr);
+    tapAndSettle("PracticeButton");
+    EXPECT_EQ(engine.scenes().activeSceneName(), "PowerCourt");
+    EXPECT_NE(ZavShooter::shooter, nullptr);
+}
+
+}  // namespace
+}  // namespace quarzo
