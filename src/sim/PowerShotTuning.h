@@ -39,7 +39,7 @@ inline constexpr float kClipFade = 0.12f;  // blend between clips and back to st
 // up: at `maxPower` (a full meter, 0.36 s of holding) the ball leaves the hand's release point
 // at 7.9 units/s and drops through the middle of the ring; flatter arcs clipped the front rim.
 // Measured on the court: 2.71 and below falls short, 2.76-2.93 goes in (clean at 2.80-2.84),
-// 2.98-3.16 goes in off the board at times, 3.2 and above goes long.
+// 3.0-3.25 goes in off the board at times, 3.3 and above goes long.
 inline constexpr glm::vec3 kThrowForce{0.0f, 2.253f, 1.148f};
 // The backspin of the release (continuous force for one step).
 inline constexpr glm::vec3 kReleaseTorque{-30.0f, 0.0f, 0.0f};
