@@ -24,9 +24,11 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--throws", options.throws, "Let the bot throw N balls at the resting hoop");
     cli.add_option("--autoplay", options.autoplay,
-                   "Let the bot play a whole game (time, endless), shop in the ball store, or "
-                   "set the profile through its panel")
-        ->check(CLI::IsMember({"time", "endless", "store", "profile"}));
+                   "Let the bot play a whole game (time, endless), shop in the ball store, set "
+                   "the profile through its panel, or practise with the power shooter")
+        ->check(CLI::IsMember({"time", "endless", "store", "profile", "power"}));
+    cli.add_option("--shots", options.shots, "Autoplay power: throws of the power shooter")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--revives", options.revives, "Autoplay: revives to take through rewarded ads");
     cli.add_flag("--double", options.doubleReward, "Autoplay: take the double reward");
     cli.add_option("--nickname", options.nickname, "Autoplay profile: the nickname to set");

@@ -8,6 +8,7 @@
 #include "demo/AutoplayRun.h"
 #include "demo/ProfileAutoplay.h"
 #include "demo/StoreAutoplay.h"
+#include "demo/PowerAutoplay.h"
 #include "demo/ThrowsRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -34,16 +35,21 @@ int runThrowsMode(engine::Engine& engine, const AppOptions& options) {
     return s.throws == options.throws ? 0 : 1;
 }
 
-// --autoplay time|endless: the bot plays a whole game through the real screens.
+// --autoplay time|endless: the bot plays a whole game through the real screens; power: the
+// bot practises with the power shooter.
 int runAutoplayMode(engine::Engine& engine, const AppOptions& options) {
+    // --frames stops the run early (a screenshot of that frame, a look at the game so far).
+    const long long frameLimit = options.frames > 0 ? options.frames : -1;
+    if (options.autoplay == "power")
+        return runPowerAutoplay(engine, options.shots, options.seed.value_or(kDefaultSeed),
+                                frameLimit);
     AutoplayOptions autoplay;
     autoplay.timeMode = options.autoplay == "time";
     autoplay.revives = options.revives;
     autoplay.doubleReward = options.doubleReward;
     autoplay.waitForUploads = !options.server.empty();
     autoplay.seed = options.seed.value_or(kDefaultSeed);
-    // --frames stops the run early (a screenshot of that frame, a look at the game so far).
-    autoplay.frameLimit = options.frames > 0 ? options.frames : -1;
+    autoplay.frameLimit = frameLimit;
     return runAutoplay(engine, autoplay);
 }
 

@@ -21,7 +21,8 @@ struct AppOptions {
     std::optional<std::uint32_t> seed;
     int throws = 0;        // bot throws at the resting hoop, one JSON line each
     std::string autoplay;  // "time" or "endless": the bot plays a whole game; "store": it shops;
-                           // "profile": see below
+                           // "power": practice; "profile": see below
+    int shots = 10;        // autoplay power: throws of the power shooter
     int revives = 0;
     bool doubleReward = false;
     std::string nickname;  // --autoplay profile: the name and the avatar set through the panel

@@ -12,6 +12,7 @@ void registerGameScenes() {
     registerGameModeScenes(scenes);
     registerBallScene(scenes);
     registerCourtScene(scenes);
+    registerPowerCourtScene(scenes);
     registerUIGalleryScenes(scenes);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShapeSprites.h"
 #include "engine/ui/Text.h"
+#include "scenes/PowerCourt.h"
 #include "scenes/SceneList.h"
 #include "scenes/SocialPanels.h"
 #include "ui/CoinNode.h"
@@ -105,6 +106,7 @@ void buildStartScene(engine::Engine&) {
     coins.gameObject().addComponent<CoinNode>();
     // The player, at the left of the wallet.
     ui::rectOf(PlayerBadge::menuChip(root)).place({0, 1}, {300, 64}, {40, -124});
+    addPracticeEntry(root);
 
     // The menu's panels, built hidden, so the controller can take them on creation.
     GameObject& controllerObject = ui::createUIObject("StartUIController", &root);
