@@ -24,6 +24,12 @@ void Input::text(const std::string& utf8) {
     queue_.push_back(e);
 }
 
+void Input::scroll(glm::vec2 notches) {
+    Event e{Event::Type::Scroll};
+    e.position = notches;
+    queue_.push_back(e);
+}
+
 void Input::setScript(std::function<void(Input&, long long)> script) {
     script_ = std::move(script);
 }
@@ -36,6 +42,7 @@ void Input::beginFrame(long long frame) {
     frameDown_ = frameUp_ = false;
     frameKeys_.clear();
     frameText_.clear();
+    frameScroll_ = {0.0f, 0.0f};
     if (script_)
         script_(*this, frame);
     while (!queue_.empty()) {
@@ -83,6 +90,9 @@ void Input::apply(const Event& e) {
             return;
         case Event::Type::Text:
             frameText_ += e.text;
+            return;
+        case Event::Type::Scroll:
+            frameScroll_ += e.position;
             return;
     }
 }

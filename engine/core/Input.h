@@ -21,9 +21,9 @@ enum class Key { Back, Enter, Backspace, Delete, Left, Right, Home, End, Tab };
 class Input {
   public:
     struct Event {
-        enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, Text } type;
+        enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, Text, Scroll } type;
         int pointerId = 0;
-        glm::vec2 position{0.0f};
+        glm::vec2 position{0.0f};  // Scroll: the wheel's travel
         Key key = Key::Back;
         std::string text;
     };
@@ -34,6 +34,9 @@ class Input {
     void pointerUp(glm::vec2 position, int pointerId = 0);
     void keyDown(Key key);
     void text(const std::string& utf8);
+    // Mouse wheel travel in notches (fractions from touchpads): y > 0 away from the user, x > 0
+    // to the right. It acts at the pointer's position.
+    void scroll(glm::vec2 notches);
 
     // Scripted input: `script` is called at the start of every frame with the frame number and
     // may feed events; used by tests and by the bot.
@@ -53,6 +56,9 @@ class Input {
     bool backKeyDown() const { return keyDownThisFrame(Key::Back); }
     const std::string& textThisFrame() const { return frameText_; }
 
+    // Mouse wheel: the travel of this frame's wheel events, summed.
+    glm::vec2 scrollThisFrame() const { return frameScroll_; }
+
     // Engine bookkeeping.
     void beginFrame(long long frame);
     void afterPhysicsStep();
@@ -70,6 +76,7 @@ class Input {
     bool frameDown_ = false, frameUp_ = false;
     std::vector<Key> frameKeys_;
     std::string frameText_;
+    glm::vec2 frameScroll_{0.0f};
 };
 
 }  // namespace engine

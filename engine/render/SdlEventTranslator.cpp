@@ -100,6 +100,18 @@ SdlEventTranslator::Outcome SdlEventTranslator::handle(const SDL_Event& e) {
             mousePosition_ = fromWindow(e.button.x, e.button.y);
             input_.pointerUp(mousePosition_, kMousePointer);
             return Outcome::Handled;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID)
+                return Outcome::Ignored;
+            // Precise values carry a touchpad's fractions of a notch.
+            glm::vec2 notches{e.wheel.preciseX, e.wheel.preciseY};
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                notches = -notches;
+            if (notches == glm::vec2(0.0f))
+                return Outcome::Ignored;
+            input_.scroll(notches);
+            return Outcome::Handled;
+        }
         case SDL_FINGERDOWN: {
             const int id = touchPointer(e.tfinger.fingerId, true);
             const glm::vec2 p = fromNormalized(e.tfinger.x, e.tfinger.y);

@@ -20,6 +20,7 @@ struct PointerEventData {
     bool dragging = false;
     bool eligibleForClick = false;
     int clickCount = 0;
+    glm::vec2 scrollDelta{0.0f};  // wheel notches of this frame (scroll events only)
 };
 
 // Handler interfaces. A component implements the ones it needs; the event system finds them on
@@ -68,6 +69,12 @@ class EndDragHandler {
   public:
     virtual ~EndDragHandler() = default;
     virtual void onEndDrag(PointerEventData& data) = 0;
+};
+// The mouse wheel over the object, whether or not a press is held.
+class ScrollHandler {
+  public:
+    virtual ~ScrollHandler() = default;
+    virtual void onScroll(PointerEventData& data) = 0;
 };
 // Selection: the object last pressed that can be selected; it receives update-selected every
 // frame while it stays selected (an input field reads the keyboard there).

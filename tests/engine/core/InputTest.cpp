@@ -68,4 +68,19 @@ TEST(InputTest, ScriptFeedsEventsAtItsFrames) {
     EXPECT_EQ(backs, 1);
 }
 
+TEST(InputTest, WheelTravelIsSummedPerFrameAndMovesNoPointer) {
+    Engine engine;
+    Input& in = engine.input();
+    in.pointerMove({40, 50});
+    in.scroll({0, -1});
+    in.scroll({0.25f, -0.5f});
+    engine.frame();
+    EXPECT_EQ(in.scrollThisFrame(), glm::vec2(0.25f, -1.5f));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(40, 50));
+    EXPECT_FALSE(in.pointerHeld());
+    EXPECT_FALSE(in.pointerDownThisFrame());
+    engine.frame();
+    EXPECT_EQ(in.scrollThisFrame(), glm::vec2(0.0f)) << "a frame's wheel lasts one frame";
+}
+
 }  // namespace
