@@ -13,6 +13,7 @@
 #include "scenes/SceneList.h"
 #include "scenes/SocialPanels.h"
 #include "ui/CoinNode.h"
+#include "ui/RankPanelTemplate.h"
 #include "ui/SettingsPanelTemplate.h"
 #include "ui/StartUIController.h"
 #include "ui/UIKit.h"
@@ -136,6 +137,7 @@ void buildStartScene(engine::Engine&) {
     const SocialPanels panels = SocialPanels::build(root);
     menu.facebookLayer = panels.facebook;
     menu.googleLayer = panels.google;
+    menu.rankLayer = &RankPanelTemplate::build(root);
     settings.setActive(false);
 }
 
