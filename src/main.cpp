@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
     cli.add_option("--server", options.server, "Game server base URL (https, or http on loopback)");
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--throws", options.throws, "Let the bot throw N balls at the resting hoop");
-    cli.add_option("--autoplay", options.autoplay, "Let the bot play a whole game")
-        ->check(CLI::IsMember({"time", "endless"}));
+    cli.add_option("--autoplay", options.autoplay,
+                   "Let the bot play a whole game, or show every leaderboard (ranking)")
+        ->check(CLI::IsMember({"time", "endless", "ranking"}));
     cli.add_option("--revives", options.revives, "Autoplay: revives to take through rewarded ads");
     cli.add_flag("--double", options.doubleReward, "Autoplay: take the double reward");
     CLI11_PARSE(cli, argc, argv);

@@ -6,6 +6,7 @@
 
 #include "app/Startup.h"
 #include "demo/AutoplayRun.h"
+#include "demo/RankingAutoplay.h"
 #include "demo/ThrowsRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -31,8 +32,11 @@ int runThrowsMode(engine::Engine& engine, const AppOptions& options) {
     return s.throws == options.throws ? 0 : 1;
 }
 
-// --autoplay time|endless: the bot plays a whole game through the real screens.
+// --autoplay time|endless: the bot plays a whole game through the real screens (ranking: it
+// shows every leaderboard).
 int runAutoplayMode(engine::Engine& engine, const AppOptions& options) {
+    if (options.autoplay == "ranking")
+        return runRankingAutoplay(engine, {options.frames > 0 ? options.frames : -1});
     AutoplayOptions autoplay;
     autoplay.timeMode = options.autoplay == "time";
     autoplay.revives = options.revives;
