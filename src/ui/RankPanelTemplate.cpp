@@ -151,8 +151,8 @@ GameObject& RankPanelTemplate::row(GameObject* parent) {
     GameObject& row = ui::createUIObject("RankPracticeItem", parent);
     ui::rectOf(row).setSizeDelta({kInner, kRowHeight});
     auto& item = row.addComponent<RankPracticeItem>();
-    ui::Image& strip = UIKit::inset(row, {kInner, kRowHeight});
-    ui::rectOf(strip.gameObject()).stretch();
+    // The row's own strip: one object fewer in each of up to a hundred rows.
+    sliced(row, ui::loadSprite("Sprites/ui/button", {24, 24, 24, 24}), UIKit::panelInset());
 
     // The player's own row: a cyan frame with a faint glow.
     GameObject& highlight = ui::createUIObject("Own", &row);
