@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -61,8 +62,8 @@ void RankingDirector::read(RankPracticePanel& panel) {
             list.rows.push_back(
                 {numberOn(item->rankText), item->data().uid, numberOn(item->scoreText)});
         }
-    engine::logf("Ranking autoplay: the {} list over {} days shows {} rows", list.level, list.days,
-                 list.rows.size());
+    engine::logf("Ranking autoplay: the {} list over {} days shows {} rows at frame {}", list.level,
+                 list.days, list.rows.size(), engine().time().frameCount);
     lists_.push_back(std::move(list));
 }
 

@@ -36,8 +36,9 @@ constexpr float kFirstLevelTabY = -170;  // from the card's top, the tab's centr
 constexpr glm::vec2 kPeriodSize{176, 96};
 constexpr float kPeriodSpacing = 192;
 constexpr float kPeriodY = -390;
-constexpr float kListTop = 452;  // the list's top edge below the card's top
-constexpr float kRowHeight = 96;
+constexpr float kListTop = 464;  // the list's top edge below the card's top
+// Six rows and a part of the seventh show: the cut row says the list goes on.
+constexpr float kRowHeight = 88;
 constexpr float kRowSpacing = 8;
 
 // Turns the loading indicator's arc, once a second.
@@ -118,7 +119,7 @@ GameObject& listNote(GameObject& list, const char* name, const std::string& icon
     ui::Text& heading = UIKit::label(note, title, 40, UIKit::title(), true);
     ui::rectOf(heading.gameObject()).place({0.5f, 1.0f}, {420, 52}, {0, -128});
     ui::Text& line = UIKit::label(note, body, UIKit::kHintSize, UIKit::body());
-    ui::rectOf(line.gameObject()).place({0.5f, 1.0f}, {400, 64}, {0, -184});
+    ui::rectOf(line.gameObject()).place({0.5f, 1.0f}, {420, 40}, {0, -184});
     return note;
 }
 
@@ -162,21 +163,21 @@ GameObject& RankPanelTemplate::row(GameObject* parent) {
     highlight.setActive(false);
 
     ui::Text& place = UIKit::label(row, "", 34, UIKit::title(), true);
-    ui::rectOf(place.gameObject()).place({0, 0.5f}, {68, 64}, {14, 0});
+    ui::rectOf(place.gameObject()).place({0, 0.5f}, {68, 60}, {14, 0});
     place.bestFit = true;
     place.wrap = false;
     place.minFontSize = 20;
     item.rankText = &place;
-    ui::Image& medal = UIKit::icon(row, "Sprites/medal_1", {68, 68});
-    ui::rectOf(medal.gameObject()).place({0, 0.5f}, {68, 68}, {14, 0});
+    ui::Image& medal = UIKit::icon(row, "Sprites/medal_1", {64, 64});
+    ui::rectOf(medal.gameObject()).place({0, 0.5f}, {64, 64}, {16, 0});
     item.crownIcon = &medal;
 
-    ui::Image& avatar = UIKit::icon(row, "Sprites/avatars/1", {72, 72});
-    ui::rectOf(avatar.gameObject()).place({0, 0.5f}, {72, 72}, {96, 0});
+    ui::Image& avatar = UIKit::icon(row, "Sprites/avatars/1", {68, 68});
+    ui::rectOf(avatar.gameObject()).place({0, 0.5f}, {68, 68}, {98, 0});
     item.avatarIcon = &avatar;
 
     ui::Text& name = UIKit::label(row, "", 30, UIKit::title(), true, ui::Alignment::MiddleLeft);
-    ui::rectOf(name.gameObject()).place({0, 0.5f}, {230, 40}, {186, 16});
+    ui::rectOf(name.gameObject()).place({0, 0.5f}, {230, 38}, {184, 15});
     name.bestFit = true;
     name.wrap = false;
     name.minFontSize = 18;
@@ -184,7 +185,7 @@ GameObject& RankPanelTemplate::row(GameObject* parent) {
     item.nameText = &name;
     ui::Text& ago =
         UIKit::label(row, "", UIKit::kHintSize, UIKit::hint(), false, ui::Alignment::MiddleLeft);
-    ui::rectOf(ago.gameObject()).place({0, 0.5f}, {230, 30}, {186, -20});
+    ui::rectOf(ago.gameObject()).place({0, 0.5f}, {230, 28}, {184, -19});
     item.timeText = &ago;
 
     ui::Text& score = UIKit::label(row, "", 40, UIKit::gold(), true, ui::Alignment::MiddleRight);
@@ -279,12 +280,12 @@ GameObject& RankPanelTemplate::build(GameObject& parent) {
     panel.loadingNode = &loading;
 
     GameObject& empty = listNote(list, "RankEmpty", "Sprites/icons/trophy", UIKit::hint(),
-                                 "No scores yet", "Finish a game to put your name here.", 260);
+                                 "No scores yet", "Be the first: play a game!", 260);
     empty.setActive(false);
     panel.emptyNode = &empty;
 
     GameObject& fail = listNote(list, "RankNoConnection", "Sprites/icons/close", UIKit::warning(),
-                                "No connection", "The leaderboard could not be loaded.", 380);
+                                "No connection", "Scores could not be loaded.", 380);
     ui::Button& retry = UIKit::button(fail, "RETRY", {280, UIKit::kTouchHeight});
     retry.gameObject().setName(RETRY_BUTTON);
     ui::rectOf(retry.gameObject()).place({0.5f, 0.0f}, {280, UIKit::kTouchHeight}, {0, 32});
