@@ -279,6 +279,15 @@ TEST_F(RankPanelTest, ChoosingATabShowsItsCachedRowsAtOnceThenAsks) {
     tap("RankLevelTab9901");
     tap("RankPeriod7");
     EXPECT_EQ(rankRequests().size(), asked + 1);
+
+    // Closed and shown again, the panel asks for the level and period it showed last.
+    tap("RankPeriod30");
+    tap(RankPanelTemplate::CLOSE_BUTTON);
+    EXPECT_FALSE(root->activeSelf());
+    show();
+    EXPECT_EQ(rankRequests().back(), "l=9901&day=30");
+    EXPECT_TRUE(periodTab(30)->selected);
+    EXPECT_EQ(levelTab(9901)->button->color(), glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
 }
 
 // Switching tabs while a reply is out: the late reply (or failure) of the period left behind
