@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
     cli.add_option("--throws", options.throws, "Let the bot throw N balls at the resting hoop");
     cli.add_option("--autoplay", options.autoplay,
                    "Let the bot play a whole game (time, endless), shop in the ball store, set "
-                   "the profile through its panel, or practise with the power shooter")
-        ->check(CLI::IsMember({"time", "endless", "store", "profile", "power"}));
+                   "the profile through its panel, show every leaderboard (ranking), or practise "
+                   "with the power shooter")
+        ->check(CLI::IsMember({"time", "endless", "store", "profile", "ranking", "power"}));
     cli.add_option("--shots", options.shots, "Autoplay power: throws of the power shooter")
         ->check(CLI::PositiveNumber);
     cli.add_option("--revives", options.revives, "Autoplay: revives to take through rewarded ads");

@@ -24,9 +24,9 @@ void Input::text(const std::string& utf8) {
     queue_.push_back(e);
 }
 
-void Input::scroll(glm::vec2 delta) {
+void Input::scroll(glm::vec2 notches) {
     Event e{Event::Type::Scroll};
-    e.position = delta;
+    e.position = notches;
     queue_.push_back(e);
 }
 

@@ -23,7 +23,7 @@ class Input {
     struct Event {
         enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, Text, Scroll } type;
         int pointerId = 0;
-        glm::vec2 position{0.0f};  // a Scroll event's wheel travel
+        glm::vec2 position{0.0f};  // Scroll: the wheel's travel
         Key key = Key::Back;
         std::string text;
     };
@@ -34,9 +34,9 @@ class Input {
     void pointerUp(glm::vec2 position, int pointerId = 0);
     void keyDown(Key key);
     void text(const std::string& utf8);
-    // Mouse wheel travel in notches (a trackpad sends fractions): +y away from the player
-    // (wheel up), +x to the right. Where it lands is the pointer position.
-    void scroll(glm::vec2 delta);
+    // Mouse wheel travel in notches (fractions from touchpads): y > 0 away from the user, x > 0
+    // to the right. It acts at the pointer's position.
+    void scroll(glm::vec2 notches);
 
     // Scripted input: `script` is called at the start of every frame with the frame number and
     // may feed events; used by tests and by the bot.
@@ -61,7 +61,7 @@ class Input {
     bool textInputWanted() const { return textInputWanted_; }
 
     // Mouse wheel: the travel of this frame's wheel events, summed.
-    glm::vec2 scrollDeltaThisFrame() const { return frameScroll_; }
+    glm::vec2 scrollThisFrame() const { return frameScroll_; }
 
     // Engine bookkeeping.
     void beginFrame(long long frame);

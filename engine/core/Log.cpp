@@ -37,9 +37,11 @@ LogState& state() {
 
 }  // namespace
 
-void Log::write(std::string_view line) {
+namespace {
+void writeLine(std::string_view line, bool fault) {
     LogState& s = state();
-    if (s.console == Console::Everything || (s.console == Console::Faults && isFault(line))) {
+    if (s.console == Log::Console::Everything ||
+        (s.console == Log::Console::Faults && (fault || Log::isFault(line)))) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -50,6 +52,15 @@ void Log::write(std::string_view line) {
     }
     if (s.capture)
         s.capture(line);
+}
+}  // namespace
+
+void Log::write(std::string_view line) {
+    writeLine(line, false);
+}
+
+void Log::writeFault(std::string_view line) {
+    writeLine(line, true);
 }
 
 void Log::openFile(const std::string& path) {

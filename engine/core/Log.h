@@ -16,6 +16,8 @@ class Log {
     enum class Console { Everything, Faults, Nothing };
 
     static void write(std::string_view line);
+    // A line the console shows whatever its words (the one-line reason a run failed).
+    static void writeFault(std::string_view line);
     static void openFile(const std::string& path);
     static void closeFile();
     static void setStderr(bool enabled);
@@ -34,6 +36,11 @@ inline void log(std::string_view line) {
 template <typename... Args>
 void logf(fmt::format_string<Args...> format, Args&&... args) {
     Log::write(fmt::format(format, std::forward<Args>(args)...));
+}
+
+template <typename... Args>
+void logFault(fmt::format_string<Args...> format, Args&&... args) {
+    Log::writeFault(fmt::format(format, std::forward<Args>(args)...));
 }
 
 }  // namespace engine

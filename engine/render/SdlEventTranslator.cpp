@@ -103,9 +103,13 @@ SdlEventTranslator::Outcome SdlEventTranslator::handle(const SDL_Event& e) {
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID)
                 return Outcome::Ignored;
-            // "Natural" scrolling reports the travel reversed; the engine's +y is always wheel up.
-            const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            input_.scroll(glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * sign);
+            // Precise values carry a touchpad's fractions of a notch.
+            glm::vec2 notches{e.wheel.preciseX, e.wheel.preciseY};
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                notches = -notches;
+            if (notches == glm::vec2(0.0f))
+                return Outcome::Ignored;
+            input_.scroll(notches);
             return Outcome::Handled;
         }
         case SDL_FINGERDOWN: {

@@ -1,7 +1,7 @@
 #pragma once
 // Turns SDL events into the engine's input: mouse and touch into pointers (window points to
-// drawable pixels, origin bottom-left, y up), the wheel into scroll travel, keys into Keys, text
-// input into text. Internal to engine/render (it includes SDL).
+// drawable pixels, origin bottom-left, y up), the mouse wheel into scroll notches, keys into
+// Keys, text input into text. Internal to engine/render (it includes SDL).
 #include <SDL.h>
 
 #include <glm/glm.hpp>

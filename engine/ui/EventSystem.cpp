@@ -47,12 +47,8 @@ void EventSystem::process(Input& input) {
     if (input.pointerUpThisFrame())
         release(over);
     updateHover(over);
-    if (const glm::vec2 wheel = input.scrollDeltaThisFrame(); wheel != glm::vec2(0.0f)) {
-        data_.scrollDelta = wheel;
-        execute<ScrollHandler>(handlerTarget<ScrollHandler>(over), "onScroll",
-                               [&](ScrollHandler& h) { h.onScroll(data_); });
-        data_.scrollDelta = {0.0f, 0.0f};
-    }
+    if (const glm::vec2 wheel = input.scrollThisFrame(); wheel != glm::vec2(0.0f))
+        scroll(over, wheel);
 
     if (GameObject* selected = selected_.get()) {
         BaseEventData base{selected_};
@@ -143,6 +139,15 @@ void EventSystem::moveWhileHeld(float threshold) {
     }
     if (data_.dragging && data_.delta != glm::vec2(0, 0))
         execute<DragHandler>(dragTarget, "onDrag", [&](DragHandler& h) { h.onDrag(data_); });
+}
+
+void EventSystem::scroll(GameObject* over, glm::vec2 wheel) {
+    GameObject* target = handlerTarget<ScrollHandler>(over);
+    if (!target)
+        return;
+    data_.scrollDelta = wheel;
+    execute<ScrollHandler>(target, "onScroll", [&](ScrollHandler& h) { h.onScroll(data_); });
+    data_.scrollDelta = {0.0f, 0.0f};
 }
 
 void EventSystem::release(GameObject* over) {

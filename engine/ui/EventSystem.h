@@ -20,9 +20,9 @@ class UISystem;
 // was laid out: enter and exit as the pointer crosses objects, down on a press, up and click on
 // the release (click only when the release lands on the object that took the press and no drag
 // began), potential-drag, begin-drag, drag and end-drag once the pointer has moved past the drag
-// threshold, select and deselect as presses move the selection, scroll when the mouse wheel
-// turns, and update-selected every frame to the selected object. Each event goes to the top-most
-// object under the pointer, or its nearest ancestor with a handler for it.
+// threshold, scroll for the mouse wheel, select and deselect as presses move the selection, and
+// update-selected every frame to the selected object. Each event goes to the top-most object under
+// the pointer, or its nearest ancestor with a handler for it.
 class EventSystem {
   public:
     explicit EventSystem(UISystem& ui) : ui_(ui) {}
@@ -54,6 +54,7 @@ class EventSystem {
     void press(GameObject* over);
     void moveWhileHeld(float threshold);
     void release(GameObject* over);
+    void scroll(GameObject* over, glm::vec2 wheel);
 
     UISystem& ui_;
     PointerEventData data_;

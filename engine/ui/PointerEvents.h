@@ -17,10 +17,10 @@ struct PointerEventData {
     Weak<GameObject> pointerEnter;  // top-most object under the pointer
     Weak<GameObject> pointerPress;  // object that took the press (down handler)
     Weak<GameObject> pointerDrag;   // object that takes the drag
-    glm::vec2 scrollDelta{0.0f};    // this frame's wheel travel (scroll events)
     bool dragging = false;
     bool eligibleForClick = false;
     int clickCount = 0;
+    glm::vec2 scrollDelta{0.0f};  // wheel notches of this frame (scroll events only)
 };
 
 // Handler interfaces. A component implements the ones it needs; the event system finds them on
@@ -70,7 +70,7 @@ class EndDragHandler {
     virtual ~EndDragHandler() = default;
     virtual void onEndDrag(PointerEventData& data) = 0;
 };
-// The mouse wheel turned over the object (PointerEventData::scrollDelta: +y wheel up).
+// The mouse wheel over the object, whether or not a press is held.
 class ScrollHandler {
   public:
     virtual ~ScrollHandler() = default;

@@ -36,6 +36,10 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
     return output;
 }
 
+// The wheel's travel is made with this time constant: a notch is 95 % done after 0.15 s, smooth
+// to the eye yet quick enough that the list follows the hand.
+constexpr float kWheelGlideSeconds = 0.05f;
+
 }  // namespace
 
 RectTransform* ScrollRect::view() const {
@@ -153,6 +157,7 @@ void ScrollRect::moveContentTo(glm::vec2 position) {
 
 void ScrollRect::onInitializePotentialDrag(PointerEventData&) {
     velocity_ = {0, 0};
+    wheelLeft_ = {0, 0};
 }
 
 void ScrollRect::onBeginDrag(PointerEventData& data) {
@@ -189,11 +194,48 @@ void ScrollRect::onEndDrag(PointerEventData& data) {
     onEndDragEvent.invoke(data);
 }
 
+void ScrollRect::onScroll(PointerEventData& data) {
+    if (dragging_ || !content.get() || !isActiveAndEnabled() || wheelStep <= 0.0f)
+        return;
+    glm::vec2 notches = data.scrollDelta;
+    if (horizontal && !vertical && notches.x == 0.0f)
+        notches.x = -notches.y;
+    // A notch away from the user shows what lies above: the content moves down (and left).
+    glm::vec2 travel{-notches.x * wheelStep, -notches.y * wheelStep};
+    if (!horizontal)
+        travel.x = 0;
+    if (!vertical)
+        travel.y = 0;
+    wheelLeft_ += travel;
+    velocity_ = {0, 0};
+}
+
+void ScrollRect::glideWheel(float dt) {
+    RectTransform* c = content.get();
+    const glm::vec2 current = glm::vec2(c->transform().localPosition());
+    glm::vec2 step = wheelLeft_ * (1.0f - std::exp(-dt / kWheelGlideSeconds));
+    for (int axis = 0; axis < 2; ++axis)
+        if (std::abs(wheelLeft_[axis] - step[axis]) < 0.5f)
+            step[axis] = wheelLeft_[axis];
+    wheelLeft_ -= step;
+    // The wheel stops at the ends: it never stretches the content past them.
+    const glm::vec2 before = overshoot({0, 0});
+    const glm::vec2 after = overshoot(step);
+    for (int axis = 0; axis < 2; ++axis)
+        if (after[axis] != 0.0f && std::abs(after[axis]) > std::abs(before[axis])) {
+            step[axis] += after[axis] - before[axis];
+            wheelLeft_[axis] = 0;
+        }
+    moveContentTo(current + step);
+}
+
 void ScrollRect::update() {
     RectTransform* c = content.get();
     if (!c)
         return;
     const float dt = engine().time().unscaledDeltaTime;
+    if (wheelLeft_ != glm::vec2(0.0f) && dt > 0 && !dragging_)
+        glideWheel(dt);
     const glm::vec2 offset = overshoot({0, 0});
     glm::vec2 position = glm::vec2(c->transform().localPosition());
     if (!dragging_ && dt > 0 && (offset != glm::vec2(0.0f) || velocity_ != glm::vec2(0.0f))) {

@@ -15,11 +15,14 @@ class RectTransform;
 // back inside its bounds (elastic) or stops at them (clamped). The normalised position runs from
 // 0 to 1 on each axis: 0 is the left / bottom end, 1 the right / top end. Other components on
 // the same object receive the drag begin and end events too (a paged view snaps on drag end).
+// The mouse wheel glides the content by `wheelStep` units a notch and stops at its ends; a view
+// that scrolls only horizontally takes the vertical wheel for that axis.
 class ScrollRect : public Component,
                    public InitializePotentialDragHandler,
                    public BeginDragHandler,
                    public DragHandler,
-                   public EndDragHandler {
+                   public EndDragHandler,
+                   public ScrollHandler {
   public:
     enum class Movement { Unrestricted, Elastic, Clamped };
 
@@ -31,6 +34,7 @@ class ScrollRect : public Component,
     float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept per second
+    float wheelStep = 120.0f;         // content units a wheel notch moves; 0 takes no wheel
     UIEvent<glm::vec2> onValueChanged;
     UIEvent<PointerEventData&> onBeginDragEvent;
     UIEvent<PointerEventData&> onEndDragEvent;
@@ -44,7 +48,10 @@ class ScrollRect : public Component,
 
     glm::vec2 velocity() const { return velocity_; }
     void setVelocity(glm::vec2 v) { velocity_ = v; }
-    void stopMovement() { velocity_ = {0, 0}; }
+    void stopMovement() {
+        velocity_ = {0, 0};
+        wheelLeft_ = {0, 0};
+    }
     bool isDragging() const { return dragging_; }
 
     void update() override;
@@ -52,6 +59,7 @@ class ScrollRect : public Component,
     void onBeginDrag(PointerEventData& data) override;
     void onDrag(PointerEventData& data) override;
     void onEndDrag(PointerEventData& data) override;
+    void onScroll(PointerEventData& data) override;
 
   private:
     RectTransform* view() const;
@@ -62,6 +70,8 @@ class ScrollRect : public Component,
     glm::vec2 overshoot(glm::vec2 delta) const;
     glm::vec2 pointerLocal(glm::vec2 screen) const;
     void moveContentTo(glm::vec2 anchored);
+    // Moves the content by part of the wheel's travel still to go, never past its ends.
+    void glideWheel(float dt);
 
     bool dragging_ = false;
     glm::vec2 pointerStart_{0.0f};
@@ -70,6 +80,7 @@ class ScrollRect : public Component,
     glm::vec2 previousPosition_{0.0f};
     glm::vec2 lastNormalized_{-1.0f};
     glm::vec2 springVelocity_{0.0f};
+    glm::vec2 wheelLeft_{0.0f};  // content travel the wheel asked for and not yet made
 };
 
 }  // namespace engine::ui

@@ -6,9 +6,10 @@
 
 #include "app/Startup.h"
 #include "demo/AutoplayRun.h"
-#include "demo/ProfileAutoplay.h"
-#include "demo/StoreAutoplay.h"
 #include "demo/PowerAutoplay.h"
+#include "demo/ProfileAutoplay.h"
+#include "demo/RankingAutoplay.h"
+#include "demo/StoreAutoplay.h"
 #include "demo/ThrowsRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -36,10 +37,12 @@ int runThrowsMode(engine::Engine& engine, const AppOptions& options) {
 }
 
 // --autoplay time|endless: the bot plays a whole game through the real screens; power: the
-// bot practises with the power shooter.
+// bot practises with the power shooter; ranking: it shows every leaderboard.
 int runAutoplayMode(engine::Engine& engine, const AppOptions& options) {
     // --frames stops the run early (a screenshot of that frame, a look at the game so far).
     const long long frameLimit = options.frames > 0 ? options.frames : -1;
+    if (options.autoplay == "ranking")
+        return runRankingAutoplay(engine, {frameLimit});
     if (options.autoplay == "power")
         return runPowerAutoplay(engine, options.shots, options.seed.value_or(kDefaultSeed),
                                 frameLimit);

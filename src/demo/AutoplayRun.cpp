@@ -41,7 +41,7 @@ int runAutoplay(engine::Engine& engine, const AutoplayOptions& options) {
         return 0;
     const AutoplayResult& result = director.result();
     if (!director.done()) {
-        engine::logf("Autoplay stopped after {:.1f} s of game time without a result",
+        engine::logFault("Autoplay stopped after {:.1f} s of game time without a result",
                      engine.time().unscaledTime);
         return 1;
     }

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "online/BookingController.h"
 #include "online/ProfileController.h"
+#include "online/RankController.h"
 #include "online/TimeManager.h"
 
 namespace quarzo {
@@ -13,6 +14,7 @@ void addDataSingletons(engine::GameObject& holder) {
     holder.addComponent<TimeManager>();
     holder.addComponent<ProfileController>();
     holder.addComponent<BookingController>();
+    holder.addComponent<RankController>();
 }
 
 }  // namespace quarzo

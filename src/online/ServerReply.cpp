@@ -103,6 +103,23 @@ ServerReply ServerReply::member(const std::string& key) const {
     return child;
 }
 
+bool ServerReply::isArray(const std::string& key) const {
+    const nlohmann::json* value = find(key);
+    return value && value->is_array();
+}
+
+std::vector<ServerReply> ServerReply::elements(const std::string& key) const {
+    std::vector<ServerReply> out;
+    const nlohmann::json* value = find(key);
+    if (!value || !value->is_array())
+        return out;
+    out.resize(value->size());
+    for (std::size_t i = 0; i < value->size(); ++i)
+        if ((*value)[i].is_object())
+            out[i].value_ = std::shared_ptr<const nlohmann::json>(value_, &(*value)[i]);
+    return out;
+}
+
 bool ServerReply::isUsable(const std::string& key) const {
     const nlohmann::json* value = find(key);
     if (!value || value->is_null())

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarzo {
 
@@ -29,6 +30,11 @@ class ServerReply {
     std::string text(const std::string& key) const;
     // The member as a reply of its own (an object without members when it is not an object).
     ServerReply member(const std::string& key) const;
+    // Whether the member is a JSON array.
+    bool isArray(const std::string& key) const;
+    // The elements of an array member, each as a reply of its own (an element that is not an
+    // object reads as an object without members); empty when the member is not an array.
+    std::vector<ServerReply> elements(const std::string& key) const;
     // "ret" of the login: present, not null, not false and not an empty text.
     bool isUsable(const std::string& key) const;
 

@@ -15,6 +15,7 @@
 #include "scenes/SocialPanels.h"
 #include "ui/CoinNode.h"
 #include "ui/PlayerBadge.h"
+#include "ui/RankPanelTemplate.h"
 #include "ui/SettingsPanelTemplate.h"
 #include "ui/StartUIController.h"
 #include "ui/UIKit.h"
@@ -141,6 +142,7 @@ void buildStartScene(engine::Engine&) {
     const SocialPanels panels = SocialPanels::build(root);
     menu.facebookLayer = panels.facebook;
     menu.googleLayer = panels.google;
+    menu.rankLayer = &RankPanelTemplate::build(root);
     settings.setActive(false);
 }
 

@@ -13,6 +13,9 @@ namespace quarzo {
 
 void PageView::start() {
     rect = getComponent<engine::ui::ScrollRect>();
+    // The wheel turns pages here; the scroll view's own wheel glide would fight the page snap.
+    if (engine::ui::ScrollRect* scroll = rect.get())
+        scroll->wheelStep = 0.0f;
     startime = engine().time().time;
     // The index starts at -1, where the first press of the right arrow would only "turn" to
     // page 0: the view shows page 0 from its first frame, so it says so.

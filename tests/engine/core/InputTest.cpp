@@ -61,11 +61,11 @@ TEST(InputTest, WheelTravelIsSummedForOneFrameAndLeavesThePointerAlone) {
     in.scroll({0.0f, -1.0f});
     in.scroll({0.25f, -0.5f});  // a trackpad's fractions add up
     engine.frame();
-    EXPECT_EQ(in.scrollDeltaThisFrame(), glm::vec2(0.25f, -1.5f));
+    EXPECT_EQ(in.scrollThisFrame(), glm::vec2(0.25f, -1.5f));
     EXPECT_EQ(in.pointerPosition(), glm::vec2(40, 50));
     EXPECT_FALSE(in.pointerDownThisFrame());
     engine.frame();
-    EXPECT_EQ(in.scrollDeltaThisFrame(), glm::vec2(0.0f)) << "a frame without wheel events";
+    EXPECT_EQ(in.scrollThisFrame(), glm::vec2(0.0f)) << "a frame without wheel events";
 }
 
 TEST(InputTest, ScriptFeedsEventsAtItsFrames) {
@@ -80,6 +80,21 @@ TEST(InputTest, ScriptFeedsEventsAtItsFrames) {
         backs += engine.input().backKeyDown();
     }
     EXPECT_EQ(backs, 1);
+}
+
+TEST(InputTest, WheelTravelIsSummedPerFrameAndMovesNoPointer) {
+    Engine engine;
+    Input& in = engine.input();
+    in.pointerMove({40, 50});
+    in.scroll({0, -1});
+    in.scroll({0.25f, -0.5f});
+    engine.frame();
+    EXPECT_EQ(in.scrollThisFrame(), glm::vec2(0.25f, -1.5f));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(40, 50));
+    EXPECT_FALSE(in.pointerHeld());
+    EXPECT_FALSE(in.pointerDownThisFrame());
+    engine.frame();
+    EXPECT_EQ(in.scrollThisFrame(), glm::vec2(0.0f)) << "a frame's wheel lasts one frame";
 }
 
 }  // namespace

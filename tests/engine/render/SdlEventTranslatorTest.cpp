@@ -112,31 +112,33 @@ TEST_F(TranslatorFixture, KeysAndTextReachTheInput) {
     EXPECT_EQ(input.textThisFrame(), "Zé");
 }
 
-// The engine's +y is wheel up whatever the system's scrolling direction; touch copies are
-// dropped like the mouse button copies.
-TEST_F(TranslatorFixture, TheWheelBecomesScrollTravelInTheEnginesDirection) {
+TEST_F(TranslatorFixture, TheWheelBecomesScrollNotchesWithFlippedWheelsTurnedBack) {
     struct WheelCase {
-        const char* name;
         float x, y;
         Uint32 direction;
         Uint32 which;
-        glm::vec2 expected;
+        glm::vec2 notches;
+        SdlEventTranslator::Outcome outcome;
     };
+    using Outcome = SdlEventTranslator::Outcome;
     for (const WheelCase& c : {
-             WheelCase{"down a notch", 0, -1, SDL_MOUSEWHEEL_NORMAL, 0, {0, -1}},
-             WheelCase{"trackpad fraction", 0.5f, 0.25f, SDL_MOUSEWHEEL_NORMAL, 0, {0.5f, 0.25f}},
-             WheelCase{"natural scrolling", 0, -1, SDL_MOUSEWHEEL_FLIPPED, 0, {0, 1}},
-             WheelCase{"from a touch", 0, -1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID, {0, 0}},
+             WheelCase{0, -1, SDL_MOUSEWHEEL_NORMAL, 0, {0, -1}, Outcome::Handled},
+             WheelCase{0, 0.25f, SDL_MOUSEWHEEL_NORMAL, 0, {0, 0.25f}, Outcome::Handled},
+             WheelCase{1, -2, SDL_MOUSEWHEEL_FLIPPED, 0, {-1, 2}, Outcome::Handled},
+             WheelCase{0, 1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID, {0, 0}, Outcome::Ignored},
+             WheelCase{0, 0, SDL_MOUSEWHEEL_NORMAL, 0, {0, 0}, Outcome::Ignored},
          }) {
         SDL_Event e{};
         e.type = SDL_MOUSEWHEEL;
         e.wheel.preciseX = c.x;
         e.wheel.preciseY = c.y;
+        e.wheel.x = static_cast<Sint32>(c.x);
+        e.wheel.y = static_cast<Sint32>(c.y);
         e.wheel.direction = c.direction;
         e.wheel.which = c.which;
-        events.handle(e);
+        EXPECT_EQ(events.handle(e), c.outcome) << c.x << ", " << c.y;
         frame();
-        EXPECT_EQ(input.scrollDeltaThisFrame(), c.expected) << c.name;
+        EXPECT_EQ(input.scrollThisFrame(), c.notches) << c.x << ", " << c.y;
     }
 }
 

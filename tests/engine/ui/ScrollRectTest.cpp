@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "UITestSupport.h"
@@ -141,6 +142,89 @@ TEST(ScrollRectTest, AVerticalListGrowsWithItsRowsAndScrollsFromTheTop) {
     f.steps(300);
     EXPECT_LT(f.scroll->verticalNormalizedPosition(), 1.0f);
     EXPECT_GE(f.scroll->verticalNormalizedPosition(), -1e-4f);
+}
+
+// The mouse wheel over a view: each notch glides the content by `wheelStep` units, the first
+// frame already part of the way, and the content never leaves its ends.
+TEST(ScrollRectTest, TheWheelGlidesTheContentANotchAtATimeUpToItsEnds) {
+    struct Case {
+        const char* name;
+        bool verticalView;
+        glm::vec2 notches;  // one wheel event per frame
+        int events;
+        float expectedOffset;  // content travel along the scrolled axis (y up, x right)
+    } cases[] = {
+        {"one notch down shows what lies below", true, {0, -1}, 1, 120},
+        {"notches up at the top stay there", true, {0, 1}, 3, 0},
+        {"many notches down stop at the bottom", true, {0, -1}, 30, 1200},
+        {"a horizontal view takes the vertical wheel", false, {0, -1}, 2, -240},
+        {"a sideways wheel on a horizontal view", false, {1.5f, 0}, 1, -180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollFixture f(c.verticalView ? glm::vec2(400, 1600) : glm::vec2(1600, 400),
+                        !c.verticalView);
+        f.scroll->horizontal = !c.verticalView;
+        // The wheel lands on a button in the content and reaches the view above it.
+        GameObject& cell = ui::createUIObject("cell", &f.content->gameObject());
+        ui::rectOf(cell).stretch();
+        cell.addComponent<ui::Image>();
+        cell.addComponent<Button>();
+        f.step();
+        const int axis = c.verticalView ? 1 : 0;
+        const float start = f.content->anchoredPosition()[axis];
+        f.engine.input().pointerMove(f.screenPoint({50, 50}));
+        float previous = start;
+        for (int i = 0; i < c.events; ++i) {
+            f.engine.input().scroll(c.notches);
+            f.step();
+            const float now = f.content->anchoredPosition()[axis];
+            if (i == 0 && c.expectedOffset != 0) {
+                EXPECT_NE(now, start) << "the glide starts in the frame after the notch";
+                EXPECT_LT(std::abs(now - start), 120.0f) << "and does not jump the whole notch";
+            }
+            EXPECT_GE(std::abs(now - start), std::abs(previous - start) - 1e-3f) << "no way back";
+            previous = now;
+        }
+        f.steps(60);
+        EXPECT_NEAR(f.content->anchoredPosition()[axis] - start, c.expectedOffset, 0.01f);
+        const float normalized = f.scroll->normalizedPosition()[axis];
+        EXPECT_GE(normalized, -1e-4f);
+        EXPECT_LE(normalized, 1.0f + 1e-4f);
+    }
+}
+
+TEST(ScrollRectTest, TheWheelElsewhereOrDuringADragLeavesTheContent) {
+    {
+        ScrollFixture f({400, 1600}, false);
+        f.scroll->horizontal = false;
+        f.engine.input().pointerMove(f.screenPoint({0, 300}));  // above the view
+        f.engine.input().scroll({0, -1});
+        f.steps(30);
+        EXPECT_EQ(f.content->anchoredPosition().y, 0.0f);
+    }
+
+    // The same drag with and without the wheel turned while the finger holds the content.
+    float settled[2] = {0, 0};
+    for (int withWheel = 0; withWheel < 2; ++withWheel) {
+        ScrollFixture g({400, 1600}, false);
+        g.scroll->horizontal = false;
+        g.press(g.screenPoint({0, 0}));
+        for (int i = 1; i <= 5; ++i)
+            g.moveTo(g.screenPoint({0, 10.0f * i}));
+        const float dragged = g.content->anchoredPosition().y;
+        if (withWheel) {
+            g.engine.input().scroll({0, -3});
+            g.step();
+            EXPECT_EQ(g.content->anchoredPosition().y, dragged) << "the finger holds the content";
+        } else {
+            g.moveTo(g.screenPoint({0, 50}));
+        }
+        g.release(g.screenPoint({0, 50}));
+        g.steps(300);
+        settled[withWheel] = g.content->anchoredPosition().y;
+    }
+    EXPECT_NEAR(settled[1], settled[0], 1.0f) << "a wheel turned during a drag is not kept";
 }
 
 }  // namespace
