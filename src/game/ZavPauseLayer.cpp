@@ -16,8 +16,9 @@ void ZavPauseLayer::onDisable() {
 }
 
 void ZavPauseLayer::ContinueGame() {
-    if (GameSession::instance)
-        GameSession::instance->gameStatus = Status_Normal;
+    // Only a game still on: an ended game stays ended whatever its panels do.
+    if (GameSession* game = GameSession::instance; game && !game->hasGameEnded())
+        game->gameStatus = Status_Normal;
     gameObject().setActive(false);
 }
 
