@@ -10,6 +10,7 @@ void registerGameScenes() {
     registerStartScene(scenes);
     registerLoadingScene(scenes);
     registerGameModeScenes(scenes);
+    registerStageScene(scenes);
     registerCourtScene(scenes);
     registerUIGalleryScenes(scenes);
 }

@@ -10,8 +10,9 @@ namespace quarzo {
 inline constexpr const char* kBootScene = "Boot";
 
 // Registers every scene of the game by name with the engine's registry: "Boot", "StartScene",
-// "LoadingScene", "GameTime", "GameEndless", the free-throw "court" and the "ui-gallery"
-// scenes. Start-up calls it once; a second call only registers the same builders again.
+// "LoadingScene", "GameTime", "GameEndless", "GameStage", the free-throw "court" and the
+// "ui-gallery" scenes. Start-up calls it once; a second call only registers the same builders
+// again.
 void registerGameScenes();
 
 // Each scene file's share of the list.
@@ -19,6 +20,7 @@ void registerBootScene(engine::SceneRegistry& scenes);
 void registerStartScene(engine::SceneRegistry& scenes);
 void registerLoadingScene(engine::SceneRegistry& scenes);
 void registerGameModeScenes(engine::SceneRegistry& scenes);
+void registerStageScene(engine::SceneRegistry& scenes);
 void registerCourtScene(engine::SceneRegistry& scenes);
 void registerUIGalleryScenes(engine::SceneRegistry& scenes);
 
