@@ -17,9 +17,12 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--throws", options.throws, "Let the bot throw N balls at the resting hoop");
     cli.add_option("--autoplay", options.autoplay, "Let the bot play a whole game")
-        ->check(CLI::IsMember({"time", "endless"}));
+        ->check(CLI::IsMember({"time", "endless", "stage"}));
     cli.add_option("--revives", options.revives, "Autoplay: revives to take through rewarded ads");
     cli.add_flag("--double", options.doubleReward, "Autoplay: take the double reward");
+    cli.add_option("--max-stages", options.maxStages,
+                   "Stage autoplay: stop throwing after passing this many stages")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
     return quarzo::runApp(options);
 }

@@ -6,6 +6,7 @@
 
 #include "app/Startup.h"
 #include "demo/AutoplayRun.h"
+#include "demo/StageAutoplay.h"
 #include "demo/ThrowsRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -42,6 +43,15 @@ int runAutoplayMode(engine::Engine& engine, const AppOptions& options) {
     // --frames stops the run early (a screenshot of that frame, a look at the game so far).
     autoplay.frameLimit = options.frames > 0 ? options.frames : -1;
     return runAutoplay(engine, autoplay);
+}
+
+// --autoplay stage: the bot plays a stage run through the real screens.
+int runStageAutoplayMode(engine::Engine& engine, const AppOptions& options) {
+    StageAutoplayOptions stage;
+    stage.seed = options.seed.value_or(kDefaultSeed);
+    stage.maxStages = options.maxStages;
+    stage.frameLimit = options.frames > 0 ? options.frames : -1;
+    return runStageAutoplay(engine, stage);
 }
 
 // A player's run: the boot scene (or --scene) until the game quits or --frames have run.
@@ -103,6 +113,8 @@ int runApp(const AppOptions& options) {
     int code = 0;
     if (options.throws > 0)
         code = runThrowsMode(engine, options);
+    else if (options.autoplay == "stage")
+        code = runStageAutoplayMode(engine, options);
     else if (!options.autoplay.empty())
         code = runAutoplayMode(engine, options);
     else

@@ -16,7 +16,8 @@ struct AppOptions {
     std::string server;      // game server base URL (overrides the settings file)
     std::optional<std::uint32_t> seed;
     int throws = 0;        // bot throws at the resting hoop, one JSON line each
-    std::string autoplay;  // "time" or "endless": the bot plays a whole game
+    std::string autoplay;  // "time", "endless" or "stage": the bot plays a whole game
+    int maxStages = 10;    // stage autoplay: the bot stops throwing after this many stages
     int revives = 0;
     bool doubleReward = false;
 };
