@@ -24,14 +24,18 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--throws", options.throws, "Let the bot throw N balls at the resting hoop");
     cli.add_option("--autoplay", options.autoplay,
-                   "Let the bot play a whole game (time, endless), shop in the ball store, set "
-                   "the profile through its panel, show every leaderboard (ranking), or practise "
-                   "with the power shooter")
-        ->check(CLI::IsMember({"time", "endless", "store", "profile", "ranking", "power"}));
+                   "Let the bot play a whole game (time, endless, stage), shop in the ball store, "
+                   "set the profile through its panel, show every leaderboard (ranking), or "
+                   "practise with the power shooter")
+        ->check(
+            CLI::IsMember({"time", "endless", "stage", "store", "profile", "ranking", "power"}));
     cli.add_option("--shots", options.shots, "Autoplay power: throws of the power shooter")
         ->check(CLI::PositiveNumber);
     cli.add_option("--revives", options.revives, "Autoplay: revives to take through rewarded ads");
     cli.add_flag("--double", options.doubleReward, "Autoplay: take the double reward");
+    cli.add_option("--max-stages", options.maxStages,
+                   "Stage autoplay: stop throwing after passing this many stages")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--nickname", options.nickname, "Autoplay profile: the nickname to set");
     cli.add_option("--avatar", options.avatar, "Autoplay profile: the avatar id to choose");
     CLI11_PARSE(cli, argc, argv);

@@ -9,6 +9,7 @@
 #include "demo/PowerAutoplay.h"
 #include "demo/ProfileAutoplay.h"
 #include "demo/RankingAutoplay.h"
+#include "demo/StageAutoplay.h"
 #include "demo/StoreAutoplay.h"
 #include "demo/ThrowsRun.h"
 #include "engine/core/Engine.h"
@@ -72,6 +73,15 @@ int runStoreAutoplayMode(engine::Engine& engine, const AppOptions& options) {
     store.waitForUploads = !options.server.empty();
     store.frameLimit = options.frames > 0 ? options.frames : -1;
     return runStoreAutoplay(engine, store);
+}
+
+// --autoplay stage: the bot plays a stage run through the real screens.
+int runStageAutoplayMode(engine::Engine& engine, const AppOptions& options) {
+    StageAutoplayOptions stage;
+    stage.seed = options.seed.value_or(kDefaultSeed);
+    stage.maxStages = options.maxStages;
+    stage.frameLimit = options.frames > 0 ? options.frames : -1;
+    return runStageAutoplay(engine, stage);
 }
 
 // A player's run: the boot scene (or --scene) until the game quits or --frames have run.
@@ -154,6 +164,8 @@ int runApp(const AppOptions& options) {
         code = runProfileMode(engine, options);
     else if (options.autoplay == "store")
         code = runStoreAutoplayMode(engine, options);
+    else if (options.autoplay == "stage")
+        code = runStageAutoplayMode(engine, options);
     else if (!options.autoplay.empty())
         code = runAutoplayMode(engine, options);
     else

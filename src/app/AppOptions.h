@@ -20,9 +20,10 @@ struct AppOptions {
     std::string server;  // game server base URL (overrides the settings file)
     std::optional<std::uint32_t> seed;
     int throws = 0;        // bot throws at the resting hoop, one JSON line each
-    std::string autoplay;  // "time" or "endless": the bot plays a whole game; "store": it shops;
-                           // "power": practice; "profile": see below
+    std::string autoplay;  // "time", "endless" or "stage": the bot plays a whole game; "store": it
+                           // shops; "power": practice; "profile": see below
     int shots = 10;        // autoplay power: throws of the power shooter
+    int maxStages = 10;    // stage autoplay: the bot stops throwing after this many stages
     int revives = 0;
     bool doubleReward = false;
     std::string nickname;  // --autoplay profile: the name and the avatar set through the panel

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AdService.h"
-#include "game/GameController.h"
+#include "sim/GameSession.h"
 
 namespace quarzo {
 
@@ -19,7 +19,7 @@ void GameUIController::start() {
 }
 
 void GameUIController::PauseBtnCallback() {
-    GameController* game = GameController::instance;
+    GameSession* game = GameSession::instance;
     if (!game || game->gameStatus != Status_Normal) {
         engine::log("GameUIController.PauseBtnCallback: not in play, ignored");
         return;

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Tweens.h"
-#include "game/GameController.h"
+#include "sim/GameSession.h"
 
 namespace quarzo {
 
@@ -16,8 +16,8 @@ constexpr float kPopSeconds = 1.0f;
 }  // namespace
 
 void ZavCountDownLayer::onEnable() {
-    if (GameController::instance)
-        GameController::instance->gameStatus = Status_CountDown;
+    if (GameSession::instance)
+        GameSession::instance->gameStatus = Status_CountDown;
     for (auto* image : {readyImg.get(), goImg.get()}) {
         if (!image)
             continue;
@@ -44,8 +44,8 @@ engine::Task ZavCountDownLayer::run() {
     if (auto* go = goImg.get())
         pop(*go);
     co_await engine::waitSeconds(1.0 * engine::time().timeScale);
-    if (GameController::instance)
-        GameController::instance->StartGame();
+    if (GameSession::instance)
+        GameSession::instance->StartGame();
     gameObject().setActive(false);
 }
 

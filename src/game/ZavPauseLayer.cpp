@@ -1,23 +1,24 @@
 #include "game/ZavPauseLayer.h"
 
 #include "engine/core/GameObject.h"
-#include "game/GameController.h"
+#include "sim/GameSession.h"
 
 namespace quarzo {
 
 void ZavPauseLayer::onEnable() {
-    if (GameController::instance)
-        GameController::instance->PauseGame();
+    if (GameSession::instance)
+        GameSession::instance->PauseGame();
 }
 
 void ZavPauseLayer::onDisable() {
-    if (GameController::instance)
-        GameController::instance->ResumeGame();
+    if (GameSession::instance)
+        GameSession::instance->ResumeGame();
 }
 
 void ZavPauseLayer::ContinueGame() {
-    if (GameController::instance)
-        GameController::instance->gameStatus = Status_Normal;
+    // Only a game still on: an ended game stays ended whatever its panels do.
+    if (GameSession* game = GameSession::instance; game && !game->hasGameEnded())
+        game->gameStatus = Status_Normal;
     gameObject().setActive(false);
 }
 

@@ -8,7 +8,7 @@
 #include "engine/platform/AdRewarded.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Tweens.h"
-#include "game/GameController.h"
+#include "sim/GameSession.h"
 #include "ui/OverlaySlide.h"
 
 namespace quarzo {
@@ -39,8 +39,8 @@ void ZavReviveLayer::update() {
 }
 
 void ZavReviveLayer::onDisable() {
-    if (GameController::instance)
-        GameController::instance->ResumeGame();
+    if (GameSession::instance)
+        GameSession::instance->ResumeGame();
     if (auto* panel = bg.get()) {
         engine::ui::tween::killTweensOf(panel->gameObject());
         panel->gameObject().transform().setLocalPosition({0, kRestY, 0});

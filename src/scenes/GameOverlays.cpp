@@ -12,6 +12,7 @@
 #include "game/ZavPauseLayer.h"
 #include "game/ZavReviveLayer.h"
 #include "game/ZavSingleOverLayer.h"
+#include "scenes/OverlayParts.h"
 #include "ui/LedCounter.h"
 #include "ui/MessageDialogTemplate.h"
 #include "ui/UIKit.h"
@@ -20,61 +21,23 @@ namespace quarzo {
 
 namespace ui = engine::ui;
 using engine::GameObject;
+using overlay::fullScreen;
+using overlay::slidingCard;
+using overlay::statCell;
+using overlay::title;
+using overlay::wideButton;
 
 namespace {
 
 constexpr glm::vec2 kPauseCard{560, 620};
 constexpr glm::vec2 kReviveCard{600, 720};
 constexpr glm::vec2 kResultCard{620, 1060};
-constexpr float kWideButton = 440;
 
-GameObject& fullScreen(GameObject& parent, const char* name) {
-    GameObject& o = ui::createUIObject(name, &parent);
-    ui::sizeToScreen(ui::rectOf(o));
-    return o;
-}
-
-// A card whose root carries an invisible image: the `bg` that the panel's entry slides.
-ui::Image& slidingCard(GameObject& parent, glm::vec2 size, float restY) {
-    GameObject& card = UIKit::panel(parent, size);
-    card.setName("Card");
-    auto& handle = card.addComponent<ui::Image>();
-    handle.setColor({0, 0, 0, 0});
-    handle.raycastTarget = false;
-    ui::rectOf(card).setAnchoredPosition({0, restY});
-    return handle;
-}
-
-ui::Text& title(GameObject& card, const std::string& text, float y, glm::vec4 color) {
-    ui::Text& t = UIKit::label(card, text, UIKit::kTitleSize, color, true);
-    ui::rectOf(t.gameObject()).place({0.5f, 1}, {560, 72}, {0, y});
-    return t;
-}
-
-ui::Button& wideButton(GameObject& card, const char* name, const std::string& text, float y,
-                       UIKit::ButtonStyle style, const char* icon = nullptr) {
-    ui::Button& b = UIKit::button(card, text, {kWideButton, UIKit::kTouchHeight}, style);
-    b.gameObject().setName(name);
-    ui::rectOf(b.gameObject()).place({0.5f, 0.5f}, {kWideButton, UIKit::kTouchHeight}, {0, y});
-    if (icon) {
-        ui::Image& glyph =
-            UIKit::icon(b.gameObject(), std::string("Sprites/icons/") + icon, {52, 52},
-                        style == UIKit::ButtonStyle::Primary ? UIKit::title() : UIKit::cyan());
-        ui::rectOf(glyph.gameObject()).place({0, 0.5f}, {52, 52}, {36, 0});
-        // The label keeps clear of the icon.
-        if (auto* label = b.gameObject().getComponentInChildren<ui::Text>())
-            ui::rectOf(label->gameObject()).stretch({100, 4, 40, 0});
-    }
-    return b;
-}
-
-void buildCountDown(GameObject& canvas, bool timeMode, GameOverlays& out) {
+void buildCountDown(GameObject& canvas, const OverlayWords& words, GameOverlays& out) {
     GameObject& layer = fullScreen(canvas, "CountDownLayer");
     UIKit::scrim(layer, 0.25f).getComponent<ui::Image>()->raycastTarget = false;
     auto& countDown = layer.addComponent<ZavCountDownLayer>();
-    ui::Text& target = UIKit::label(
-        layer, timeMode ? "60 seconds - score all you can" : "30 balls - every miss costs one",
-        UIKit::kBodySize, UIKit::title(), true);
+    ui::Text& target = UIKit::label(layer, words.countDown, UIKit::kBodySize, UIKit::title(), true);
     ui::rectOf(target.gameObject()).place({0.5f, 0.5f}, {640, 60}, {0, -160});
     countDown.targetText = &target;
     const struct {
@@ -90,6 +53,7 @@ void buildCountDown(GameObject& canvas, bool timeMode, GameOverlays& out) {
     }
     out.countDown = &layer;
     out.countDownLayer = &countDown;
+    out.countDownText = &target;
 }
 
 void buildPause(GameObject& canvas, GameOverlays& out) {
@@ -109,20 +73,17 @@ void buildPause(GameObject& canvas, GameOverlays& out) {
     out.pause = &layer;
 }
 
-void buildRevive(GameObject& canvas, bool timeMode, GameOverlays& out) {
+void buildRevive(GameObject& canvas, const OverlayWords& words, GameOverlays& out) {
     GameObject& layer = fullScreen(canvas, "ReviveLayer");
     UIKit::scrim(layer);
     auto& revive = layer.addComponent<ZavReviveLayer>();
     ui::Image& bg = slidingCard(layer, kReviveCard, ZavReviveLayer::kRestY);
     revive.bg = &bg;
     GameObject& card = bg.gameObject();
-    title(card, timeMode ? "TIME'S UP!" : "OUT OF BALLS!", -44, UIKit::warning());
+    title(card, words.reviveTitle, -44, UIKit::warning());
     ui::Image& icon = UIKit::icon(card, "Sprites/icons/video", {150, 150}, UIKit::cyan());
     ui::rectOf(icon.gameObject()).place({0.5f, 1}, {150, 150}, {0, -130});
-    ui::Text& offer = UIKit::label(
-        card,
-        timeMode ? "Watch a video to play 24 more seconds" : "Watch a video to get 20 more balls",
-        UIKit::kBodySize, UIKit::body());
+    ui::Text& offer = UIKit::label(card, words.reviveOffer, UIKit::kBodySize, UIKit::body());
     ui::rectOf(offer.gameObject()).place({0.5f, 0.5f}, {520, 90}, {0, 30});
 
     ui::Image& track = UIKit::inset(card, {440, 22}, UIKit::panelInset(), 11);
@@ -135,8 +96,8 @@ void buildRevive(GameObject& canvas, bool timeMode, GameOverlays& out) {
     bar.raycastTarget = false;
     revive.progressBar = &bar;
 
-    out.reviveButton = &wideButton(card, "ReviveButton", timeMode ? "+24 SECONDS" : "+20 BALLS",
-                                   -130, UIKit::ButtonStyle::Primary, "video");
+    out.reviveButton = &wideButton(card, "ReviveButton", words.reviveButton, -130,
+                                   UIKit::ButtonStyle::Primary, "video");
     out.giveUpButton =
         &wideButton(card, "GiveUpButton", "NO, THANKS", -250, UIKit::ButtonStyle::Secondary);
 
@@ -151,20 +112,7 @@ void buildRevive(GameObject& canvas, bool timeMode, GameOverlays& out) {
     out.reviveLayer = &revive;
 }
 
-// A caption and a value in one cell of the result's statistics.
-ui::Text& statCell(GameObject& card, const char* caption, glm::vec2 at) {
-    ui::Image& cell = UIKit::inset(card, {260, 104});
-    ui::rectOf(cell.gameObject()).place({0.5f, 0.5f}, {260, 104}, at);
-    ui::Text& label =
-        UIKit::label(cell.gameObject(), caption, UIKit::kHintSize, UIKit::hint(), true);
-    label.shadowOffset = {0, 0};
-    ui::rectOf(label.gameObject()).place({0.5f, 1}, {240, 32}, {0, -10});
-    ui::Text& value = UIKit::label(cell.gameObject(), "0", 44, UIKit::title(), true);
-    ui::rectOf(value.gameObject()).place({0.5f, 0}, {240, 56}, {0, 8});
-    return value;
-}
-
-void buildResult(GameObject& canvas, bool timeMode, GameOverlays& out) {
+void buildResult(GameObject& canvas, const OverlayWords& words, GameOverlays& out) {
     GameObject& layer = fullScreen(canvas, "OverLayer");
     UIKit::scrim(layer);
     auto& over = layer.addComponent<ZavSingleOverLayer>();
@@ -174,7 +122,7 @@ void buildResult(GameObject& canvas, bool timeMode, GameOverlays& out) {
     ui::Image& bg = slidingCard(layer, kResultCard, ZavSingleOverLayer::kRestY);
     over.bg = &bg;
     GameObject& card = bg.gameObject();
-    title(card, timeMode ? "TIME LIMIT" : "ENDLESS", -40, UIKit::title());
+    title(card, words.resultTitle, -40, UIKit::title());
 
     ui::Text& scoreCaption = UIKit::label(card, "SCORE", UIKit::kHintSize, UIKit::gold(), true);
     ui::rectOf(scoreCaption.gameObject()).place({0.5f, 1}, {200, 32}, {0, -116});
@@ -226,14 +174,28 @@ void buildResult(GameObject& canvas, bool timeMode, GameOverlays& out) {
 
 }  // namespace
 
+OverlayWords OverlayWords::of(bool timeMode) {
+    if (timeMode)
+        return {"60 seconds - score all you can", "TIME'S UP!",
+                "Watch a video to play 24 more seconds", "+24 SECONDS", "TIME LIMIT"};
+    return {"30 balls - every miss costs one", "OUT OF BALLS!",
+            "Watch a video to get 20 more balls", "+20 BALLS", "ENDLESS"};
+}
+
 GameOverlays GameOverlays::build(GameObject& canvas, bool timeMode) {
+    return build(canvas, OverlayWords::of(timeMode));
+}
+
+GameOverlays GameOverlays::build(GameObject& canvas, const OverlayWords& words) {
     GameOverlays out;
-    buildCountDown(canvas, timeMode, out);
+    buildCountDown(canvas, words, out);
     buildPause(canvas, out);
-    buildRevive(canvas, timeMode, out);
-    buildResult(canvas, timeMode, out);
+    buildRevive(canvas, words, out);
+    if (!words.resultTitle.empty())
+        buildResult(canvas, words, out);
     for (GameObject* layer : {out.countDown, out.pause, out.revive, out.result})
-        layer->setActive(false);
+        if (layer)
+            layer->setActive(false);
     return out;
 }
 

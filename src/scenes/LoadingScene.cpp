@@ -54,13 +54,17 @@ void buildLoadingScene(engine::Engine&) {
     auto& controller = root.addComponent<ZavLoadingController>();
     const int level =
         levelCode(ZavGame::playMode == ZavPlayMode::TIME ? SingleMode::TIME : SingleMode::ARCADE);
+    // The stage game has no level code: its own icon and name.
+    const bool stage = ZavGame::playMode == ZavPlayMode::STAGE;
 
     ui::Image& logo = UIKit::icon(root, "Sprites/ui/logo", {520, 195});
     ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {520, 195}, {0, 330});
-    ui::Image& mode = UIKit::icon(root, "Sprites/ui/" + std::to_string(level), {140, 140});
+    ui::Image& mode = UIKit::icon(
+        root, stage ? std::string("Sprites/ui/stage") : "Sprites/ui/" + std::to_string(level),
+        {140, 140});
     ui::rectOf(mode.gameObject()).place({0.5f, 0.5f}, {140, 140}, {0, 110});
-    ui::Text& name = UIKit::label(root, ZavGameConfig::singleLevelName(level), UIKit::kTitleSize,
-                                  UIKit::title(), true);
+    ui::Text& name = UIKit::label(root, stage ? "STAGES" : ZavGameConfig::singleLevelName(level),
+                                  UIKit::kTitleSize, UIKit::title(), true);
     ui::rectOf(name.gameObject()).place({0.5f, 0.5f}, {600, 72}, {0, -10});
 
     ui::Image& ball = UIKit::icon(root, "Sprites/icons/ball", {72, 72}, UIKit::orange());

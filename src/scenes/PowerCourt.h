@@ -4,6 +4,10 @@ namespace engine {
 class GameObject;
 }
 
+namespace engine::ui {
+class Button;
+}
+
 namespace quarzo {
 
 struct PlayerFigure;
@@ -12,7 +16,7 @@ struct PlayerFigure;
 // shoot button and the power meter at the bottom right (the right thumb's place).
 void buildPowerCourtHud(const PlayerFigure& figure);
 
-// The start menu's way in: a "PRACTICE" button that loads "PowerCourt".
-void addPracticeEntry(engine::GameObject& menuCanvas);
+// The start menu's way in: its "PRACTICE" button loads "PowerCourt".
+void openPowerCourtOnClick(engine::ui::Button& practice);
 
 }  // namespace quarzo

@@ -94,15 +94,8 @@ void buildPowerCourtHud(const PlayerFigure& figure) {
     ui::rectOf(meter.gameObject()).place({1, 0}, size, {meterRight, meterBottom});
 }
 
-void addPracticeEntry(GameObject& menuCanvas) {
-    ui::Button& practice =
-        UIKit::button(menuCanvas, "PRACTICE", {200, 96}, UIKit::ButtonStyle::Secondary);
-    practice.gameObject().setName("PracticeButton");
-    // Level with the wallet at the right, its label smaller so the logo keeps the stage.
-    ui::rectOf(practice.gameObject()).place({0, 1}, {200, 96}, {40, -108});
-    if (auto* label = practice.gameObject().getComponentInChildren<ui::Text>())
-        label->fontSize = 28;
-    engine::Engine* engine = &menuCanvas.engine();
+void openPowerCourtOnClick(ui::Button& practice) {
+    engine::Engine* engine = &practice.engine();
     practice.onClick.addListener([engine] {
         sounds::button();
         engine->scenes().loadScene("PowerCourt");

@@ -11,6 +11,7 @@ void registerGameScenes() {
     registerLoadingScene(scenes);
     registerGameModeScenes(scenes);
     registerBallScene(scenes);
+    registerStageScene(scenes);
     registerCourtScene(scenes);
     registerPowerCourtScene(scenes);
     registerUIGalleryScenes(scenes);

@@ -10,9 +10,9 @@ namespace quarzo {
 inline constexpr const char* kBootScene = "Boot";
 
 // Registers every scene of the game by name with the engine's registry: "Boot", "StartScene",
-// "LoadingScene", "GameTime", "GameEndless", the ball store "BallScene", the free-throw "court",
-// the power shooter's "PowerCourt" and the "ui-gallery" scenes. Start-up calls it once; a second
-// call only registers the same builders again.
+// "LoadingScene", "GameTime", "GameEndless", "GameStage", the ball store "BallScene", the
+// free-throw "court", the power shooter's "PowerCourt" and the "ui-gallery" scenes. Start-up calls
+// it once; a second call only registers the same builders again.
 void registerGameScenes();
 
 // Each scene file's share of the list.
@@ -21,6 +21,7 @@ void registerStartScene(engine::SceneRegistry& scenes);
 void registerLoadingScene(engine::SceneRegistry& scenes);
 void registerGameModeScenes(engine::SceneRegistry& scenes);
 void registerBallScene(engine::SceneRegistry& scenes);
+void registerStageScene(engine::SceneRegistry& scenes);
 void registerCourtScene(engine::SceneRegistry& scenes);
 void registerPowerCourtScene(engine::SceneRegistry& scenes);
 void registerUIGalleryScenes(engine::SceneRegistry& scenes);

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShapeSprites.h"
 #include "engine/ui/Text.h"
+#include "game/GameControllerStage.h"
 #include "scenes/PowerCourt.h"
 #include "scenes/SceneList.h"
 #include "scenes/SocialPanels.h"
@@ -26,24 +27,14 @@ namespace {
 namespace ui = engine::ui;
 using engine::GameObject;
 
-constexpr glm::vec2 kModeButtonSize{540, 132};
-constexpr float kRoundButton = 120;
+constexpr glm::vec2 kModeButtonSize{540, 124};
+constexpr float kRoundButton = 112;
 constexpr float kSocialButton = 96;
 
-// The backdrop: the machine's navy fading up, with the two neon strips under the title.
+// The backdrop: the machine's navy fading up. The logo carries its own neon rule; a second strip
+// under it doubled the line.
 void backdrop(GameObject& canvas) {
     UIKit::backdrop(canvas);
-    const struct {
-        float y;
-        glm::vec4 color;
-    } strips[] = {{252, UIKit::cyan()}};
-    for (const auto& s : strips) {
-        GameObject& strip = ui::createUIObject("NeonStrip", &canvas);
-        ui::rectOf(strip).place({0.5f, 0.5f}, {560, 4}, {0, s.y});
-        auto& line = strip.addComponent<ui::Image>();
-        line.setColor(s.color);
-        line.raycastTarget = false;
-    }
 }
 
 std::string threeDigits(int value) {
@@ -51,25 +42,33 @@ std::string threeDigits(int value) {
     return s.size() < 3 ? std::string(3 - s.size(), '0') + s : s;
 }
 
-// A play button: level icon, mode name and the mode's best score.
-ui::Button& modeButton(GameObject& canvas, const char* name, const char* title, SingleMode level,
-                       int best, float y) {
-    // Each level's icon is named after its level code.
-    const std::string levelIcon = "Sprites/ui/" + std::to_string(levelCode(level));
+// The stage game's record: the most stages a run has passed.
+std::string stagesRecord(int stages) {
+    return "BEST " + std::to_string(stages) + (stages == 1 ? " STAGE" : " STAGES");
+}
+
+// Each level's icon is named after its level code.
+std::string levelIcon(SingleMode level) {
+    return "Sprites/ui/" + std::to_string(levelCode(level));
+}
+
+// A play button: the mode's icon, its name and its record.
+ui::Button& modeButton(GameObject& canvas, const char* name, const char* title,
+                       const std::string& icon, const std::string& record, float y) {
     ui::Button& b = UIKit::button(canvas, "", kModeButtonSize);
     b.gameObject().setName(name);
     ui::rectOf(b.gameObject()).place({0.5f, 0.5f}, kModeButtonSize, {0, y});
-    ui::Image& icon = UIKit::icon(b.gameObject(), levelIcon, {96, 96});
-    ui::rectOf(icon.gameObject()).place({0, 0.5f}, {96, 96}, {28, 0});
+    ui::Image& image = UIKit::icon(b.gameObject(), icon, {96, 96});
+    ui::rectOf(image.gameObject()).place({0, 0.5f}, {96, 96}, {28, 0});
     ui::Text& label =
         UIKit::label(b.gameObject(), title, 44, UIKit::title(), true, ui::Alignment::MiddleLeft);
     ui::rectOf(label.gameObject()).place({0, 0.5f}, {300, 60}, {146, 16});
     label.shadowOffset = {0, -2};
     label.shadowColor = UIKit::hex(0x9A2E00, 0.8f);
-    ui::Text& record = UIKit::label(b.gameObject(), "BEST " + threeDigits(best), 26,
-                                    UIKit::hex(0xFFF1C9), true, ui::Alignment::MiddleLeft);
-    ui::rectOf(record.gameObject()).place({0, 0.5f}, {300, 36}, {146, -30});
-    record.shadowOffset = {0, 0};
+    ui::Text& line = UIKit::label(b.gameObject(), record, 26, UIKit::hex(0xFFF1C9), true,
+                                  ui::Alignment::MiddleLeft);
+    ui::rectOf(line.gameObject()).place({0, 0.5f}, {360, 36}, {146, -30});
+    line.shadowOffset = {0, 0};
     return b;
 }
 
@@ -91,10 +90,10 @@ void buildStartScene(engine::Engine&) {
     backdrop(root);
 
     ui::Image& logo = UIKit::icon(root, "Sprites/ui/logo", {640, 240});
-    ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {640, 240}, {0, 370});
+    ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {640, 240}, {0, 390});
     ui::Text& tagline =
         UIKit::label(root, "Swipe up. Sink it. Beat your best.", UIKit::kBodySize, UIKit::body());
-    ui::rectOf(tagline.gameObject()).place({0.5f, 0.5f}, {640, 48}, {0, 200});
+    ui::rectOf(tagline.gameObject()).place({0.5f, 0.5f}, {640, 48}, {0, 214});
 
     // The wallet, under the banner at the right.
     ui::Image& pill = UIKit::inset(root, {200, 64}, UIKit::hex(0x0B1026, 0.8f), 32);
@@ -107,33 +106,39 @@ void buildStartScene(engine::Engine&) {
     coins.gameObject().addComponent<CoinNode>();
     // The player, at the left of the wallet.
     ui::rectOf(PlayerBadge::menuChip(root)).place({0, 1}, {300, 64}, {40, -124});
-    addPracticeEntry(root);
 
     // The menu's panels, built hidden, so the controller can take them on creation.
     GameObject& controllerObject = ui::createUIObject("StartUIController", &root);
     auto& menu = controllerObject.addComponent<StartUIController>();
 
     const DataPlayer& player = DataPlayer::getInstance();
-    modeButton(root, "PlayTimeButton", "TIME LIMIT", SingleMode::TIME, player.getBestTimeMode(), 70)
+    modeButton(root, "PlayTimeButton", "TIME LIMIT", levelIcon(SingleMode::TIME),
+               "BEST " + threeDigits(player.getBestTimeMode()), 96)
         .onClick.addListener([&menu] { menu.playTime(); });
-    modeButton(root, "PlayEndlessButton", "ENDLESS", SingleMode::ARCADE, player.getBestArcade(),
-               -90)
+    modeButton(root, "PlayEndlessButton", "ENDLESS", levelIcon(SingleMode::ARCADE),
+               "BEST " + threeDigits(player.getBestArcade()), -44)
         .onClick.addListener([&menu] { menu.playEndless(); });
+    modeButton(root, "PlayStageButton", "STAGES", "Sprites/ui/stage",
+               stagesRecord(GameControllerStage::mostStagesPassed()), -184)
+        .onClick.addListener([&menu] { menu.playStage(); });
 
+    // Four round buttons: the store, the leaderboard, the power shooter's practice, the settings.
     const glm::vec4 dark = UIKit::frame();
-    roundButton(root, "BallsButton", "ball", "BALLS", kRoundButton, {-170, -290}, dark)
+    roundButton(root, "BallsButton", "ball", "BALLS", kRoundButton, {-246, -324}, dark)
         .onClick.addListener([&menu] { menu.ballsBtnCallback(); });
-    roundButton(root, "RankButton", "leaderboard", "RANKING", kRoundButton, {0, -290}, dark)
+    roundButton(root, "RankButton", "leaderboard", "RANKING", kRoundButton, {-82, -324}, dark)
         .onClick.addListener([&menu] { menu.rankBtnCallback(); });
-    roundButton(root, "SettingButton", "settings", "SETTINGS", kRoundButton, {170, -290}, dark)
+    openPowerCourtOnClick(
+        roundButton(root, "PracticeButton", "play", "PRACTICE", kRoundButton, {82, -324}, dark));
+    roundButton(root, "SettingButton", "settings", "SETTINGS", kRoundButton, {246, -324}, dark)
         .onClick.addListener([&menu] { menu.settingBtnCallback(); });
 
     const glm::vec4 social = UIKit::hex(0x202860);
-    roundButton(root, "LikeButton", "heart", "LIKE", kSocialButton, {-150, -470}, social)
+    roundButton(root, "LikeButton", "heart", "LIKE", kSocialButton, {-150, -500}, social)
         .onClick.addListener([&menu] { menu.likeBtnCallback(); });
-    roundButton(root, "ShareButton", "share", "SHARE", kSocialButton, {0, -470}, social)
+    roundButton(root, "ShareButton", "share", "SHARE", kSocialButton, {0, -500}, social)
         .onClick.addListener([&menu] { menu.shareBtnCallback(); });
-    roundButton(root, "FacebookButton", "user", "FRIENDS", kSocialButton, {150, -470}, social)
+    roundButton(root, "FacebookButton", "user", "FRIENDS", kSocialButton, {150, -500}, social)
         .onClick.addListener([&menu] { menu.FacebookBtnCallback(); });
 
     // Panels over the menu: settings, then the social ones.

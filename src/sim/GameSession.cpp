@@ -45,6 +45,12 @@ void GameSession::CountDown() {
 }
 
 void GameSession::StartGame() {
+    // A game that has ended stays ended: a count-down (or any late callback) that finishes
+    // after a quit must not put it back into play under its result.
+    if (_gameEnded) {
+        engine::log("GameController.StartGame: the game has ended, play does not start");
+        return;
+    }
     engine::log("GameController.StartGame");
     gameStatus = Status_Normal;
     gameObject().sendMessage("DoStartGame");

@@ -83,6 +83,7 @@ class GameSession : public engine::Component {
     void PauseGame();
     void ResumeGame();
     void CountDown();
+    // Starts play; does nothing once the game has ended.
     void StartGame();
     void StartMoveBasket(float speed);
     void StopMoveBasket();

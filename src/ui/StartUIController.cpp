@@ -69,6 +69,12 @@ void StartUIController::playEndless() {
     engine().scenes().loadScene("LoadingScene");
 }
 
+void StartUIController::playStage() {
+    sounds::button();
+    ZavGame::playMode = ZavPlayMode::STAGE;
+    engine().scenes().loadScene("LoadingScene");
+}
+
 void StartUIController::ballsBtnCallback() {
     sounds::button();
     if (!engine::SceneRegistry::global().find("BallScene")) {

@@ -10,7 +10,7 @@ class GameObject;
 
 namespace quarzo {
 
-// The start menu: the two play buttons, the ball store, settings, leaderboard and the social
+// The start menu: the three play buttons, the ball store, settings, leaderboard and the social
 // buttons. Every button operation plays the button sound first.
 class StartUIController : public engine::Component {
   public:
@@ -30,6 +30,7 @@ class StartUIController : public engine::Component {
 
     void playTime();
     void playEndless();
+    void playStage();
     void ballsBtnCallback();
     void settingBtnCallback();
     void rankBtnCallback();

@@ -3,7 +3,7 @@
 namespace quarzo {
 
 // The modes that the start menu can start.
-enum class ZavPlayMode { TIME = 1, ENDLESS = 2 };
+enum class ZavPlayMode { TIME = 1, ENDLESS = 2, STAGE = 3 };
 
 // The play mode chosen in the menu, read by the loading scene. It holds 0 before any choice,
 // which the loading scene treats like ENDLESS, and keeps its value for the whole run.

@@ -7,6 +7,8 @@
 namespace quarzo {
 
 const char* ZavLoadingController::sceneForPlayMode() {
+    if (ZavGame::playMode == ZavPlayMode::STAGE)
+        return "GameStage";
     return ZavGame::playMode == ZavPlayMode::TIME ? "GameTime" : "GameEndless";
 }
 

@@ -12,7 +12,7 @@ class ZavLoadingController : public engine::Component {
     std::string typeName() const override { return "ZavLoadingController"; }
     void start() override;
 
-    // "GameTime" for the time-limit mode, else "GameEndless".
+    // "GameTime" for the time-limit mode, "GameStage" for the stage mode, else "GameEndless".
     static const char* sceneForPlayMode();
     // From 0 to 1 over the wait and the load, for the progress indicator.
     float progress() const;

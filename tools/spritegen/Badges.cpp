@@ -7,8 +7,8 @@
 #include "Painters.h"
 #include "Sdf.h"
 
-// Medals of the top three leaderboard places and the icons of the single-player levels (named
-// by level code, as the leaderboard tabs load them).
+// Medals of the top three leaderboard places, the icons of the single-player levels (named by
+// level code, as the leaderboard tabs load them) and the stage game's icon.
 namespace spritegen {
 
 namespace {
@@ -132,6 +132,19 @@ Canvas three(const Font& font) {
     return c;
 }
 
+// The stage game: three rising steps with a white flag on the top one (it sits on orange
+// play buttons).
+Canvas stages() {
+    Canvas c(128, 128);
+    Shape steps = unite(
+        {box({32, 92}, {14, 12}, 4.f), box({64, 82}, {14, 22}, 4.f), box({96, 72}, {14, 32}, 4.f)});
+    c.fill(translate(steps, {0, 3}), hex(0x000000, 0.35f));
+    c.fill(steps, linearGradient({18, 0}, hex(0x27E1FF), {110, 0}, hex(0xFF3CAC)));
+    c.fill(segment({96, 14}, {96, 40}, 2.5f), hex(0xFFFFFF));
+    c.fill(offset(polygon({{98, 13}, {120, 21}, {98, 29}}), 1.5f), hex(0xFFFFFF));
+    return c;
+}
+
 }  // namespace
 
 void paintBadges(Output& out) {
@@ -151,6 +164,7 @@ void paintBadges(Output& out) {
     out.save(perimeter(), "Sprites/ui/9904");
     out.save(dunk(), "Sprites/ui/9905");
     out.save(three(font), "Sprites/ui/9906");
+    out.save(stages(), "Sprites/ui/stage");
 }
 
 }  // namespace spritegen
