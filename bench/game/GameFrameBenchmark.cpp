@@ -18,6 +18,7 @@
 #include "game/GameController.h"
 #include "game/GameControllerTime.h"
 #include "scenes/PersistentSingletons.h"
+#include "support/HeadlessApp.h"
 
 // One whole headless frame of a time-limit game in play, with everything a real run has: the
 // app's start-up steps (physics, UI, silent audio, ads, configuration), the persistent
@@ -28,48 +29,16 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr double kFrame = 1.0 / 60.0;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-struct GameInPlay {
-    explicit GameInPlay(bool drawUi) {
-        engine::Log::setStderr(false);
-        dir = fs::temp_directory_path() / ("quarzo-bench-game-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        // The game server is a loopback port nobody serves: no request leaves the machine.
-        std::ofstream(dir / "settings.json") << R"({"homeUrl":"http://127.0.0.1:9/quarzo"})";
-        engine::DataDirectory::set(dir.string());
-        quarzo::AppOptions options;
-        options.headless = true;
-        options.dataDir = dir.string();
-        engine = std::make_unique<engine::Engine>();
-        quarzo::runStartup(quarzo::startupSteps(), *engine, options);
-        engine::ui::UISystem::of(*engine).setDrawing(drawUi);
-        quarzo::ensurePersistentSingletons();
-        engine->scenes().loadNow("GameTime");
+struct GameInPlay : quarzo::bench::HeadlessApp {
+    explicit GameInPlay(bool drawUi) : HeadlessApp("game", "GameTime", drawUi) {
         run(3.0);  // past the count-down
         engine::GameObject::create("ShotBot").addComponent<quarzo::ShotBot>().setSeed(7);
         // The clock never runs out: the game stays in play for as long as the benchmark runs.
         quarzo::GameControllerTime::instance->timeLeft = 1e9f;
         run(35.0);  // throws under way and the hoop moving
     }
-    ~GameInPlay() {
-        engine.reset();
-        fs::remove_all(dir);
-    }
-    void run(double seconds) {
-        for (double t = 0; t < seconds; t += kFrame)
-            frame();
-    }
-    void frame() {
-        engine->manualClock()->advance(kFrame);
-        engine->frame();
-    }
-    fs::path dir;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 void report(benchmark::State& state, GameInPlay& game) {

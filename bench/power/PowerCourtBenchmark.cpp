@@ -19,6 +19,7 @@
 #include "scenes/PersistentSingletons.h"
 #include "sim/Player.h"
 #include "sim/ZavShooter.h"
+#include "support/HeadlessApp.h"
 
 // The power court in practice, headless, with everything a real run has (the app's start-up
 // steps, the persistent singletons, the court, the HUD and meter): the figure shooting one
@@ -28,33 +29,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kHoldFrames = 22;  // about poseTime at 60 Hz
 
-struct PowerCourtInPlay {
-    PowerCourtInPlay() {
-        engine::Log::setStderr(false);
-        dir = fs::temp_directory_path() / ("quarzo-bench-power-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::ofstream(dir / "settings.json") << R"({"homeUrl":"http://127.0.0.1:9/quarzo"})";
-        engine::DataDirectory::set(dir.string());
-        quarzo::AppOptions options;
-        options.headless = true;
-        options.dataDir = dir.string();
-        engine = std::make_unique<engine::Engine>();
-        quarzo::runStartup(quarzo::startupSteps(), *engine, options);
-        engine::ui::UISystem::of(*engine).setDrawing(false);
-        quarzo::ensurePersistentSingletons();
-        engine->scenes().loadNow("PowerCourt");
+struct PowerCourtInPlay : quarzo::bench::HeadlessApp {
+    PowerCourtInPlay() : HeadlessApp("power", "PowerCourt", false) {
         run(20.0);  // balls settled, shots under way
-    }
-    ~PowerCourtInPlay() {
-        engine.reset();
-        fs::remove_all(dir);
     }
     quarzo::ZavShooter& shooter() const { return *quarzo::ZavShooter::shooter; }
     quarzo::Player& player() const {
@@ -74,17 +55,11 @@ struct PowerCourtInPlay {
             ++shots;
         }
     }
-    void run(double seconds) {
-        for (double t = 0; t < seconds; t += kFrame)
-            frame();
-    }
     void frame() {
         shootAgain();
         engine->manualClock()->advance(kFrame);
         engine->frame();
     }
-    fs::path dir;
-    std::unique_ptr<engine::Engine> engine;
     int held = -1;
     int shots = 0;
 };

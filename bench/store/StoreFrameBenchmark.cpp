@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "scenes/PersistentSingletons.h"
+#include "support/HeadlessApp.h"
 
 // One whole headless frame of the ball store, with everything a real run has: the app's
 // start-up steps, the persistent singletons, the 20 cells on their four pages, the turning
@@ -26,41 +27,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr double kFrame = 1.0 / 60.0;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-struct StoreOpen {
-    explicit StoreOpen(bool drawUi) {
-        engine::Log::setStderr(false);
-        dir = fs::temp_directory_path() / ("quarzo-bench-store-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        // The game server is a loopback port nobody serves: no request leaves the machine.
-        std::ofstream(dir / "settings.json") << R"({"homeUrl":"http://127.0.0.1:9/quarzo"})";
-        engine::DataDirectory::set(dir.string());
-        quarzo::AppOptions options;
-        options.headless = true;
-        options.dataDir = dir.string();
-        engine = std::make_unique<engine::Engine>();
-        quarzo::runStartup(quarzo::startupSteps(), *engine, options);
-        engine::ui::UISystem::of(*engine).setDrawing(drawUi);
-        quarzo::ensurePersistentSingletons();
-        engine->scenes().loadNow("BallScene");
+struct StoreOpen : quarzo::bench::HeadlessApp {
+    explicit StoreOpen(bool drawUi) : HeadlessApp("store", "BallScene", drawUi) {
         run(3.0);  // built, glided to its first page, ads loaded
-    }
-    ~StoreOpen() {
-        engine.reset();
-        fs::remove_all(dir);
-    }
-    void run(double seconds) {
-        for (double t = 0; t < seconds; t += kFrame)
-            frame();
-    }
-    void frame() {
-        engine->manualClock()->advance(kFrame);
-        engine->frame();
     }
     // The centre of the pages, in window pixels.
     glm::vec2 pagesCentre() {
@@ -68,8 +39,6 @@ struct StoreOpen {
         const auto& c = engine::ui::rectOf(*pages).worldCorners();
         return (c[0] + c[2]) * 0.5f;
     }
-    fs::path dir;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 void report(benchmark::State& state, StoreOpen& store) {
