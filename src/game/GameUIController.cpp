@@ -18,6 +18,12 @@ void GameUIController::start() {
     engine::AdService::of(engine()).initialize(appId);
 }
 
+void GameUIController::update() {
+    GameSession* game = GameSession::instance;
+    if (engine().input().backKeyDown() && game && game->gameStatus == Status_Normal)
+        PauseBtnCallback();
+}
+
 void GameUIController::PauseBtnCallback() {
     GameSession* game = GameSession::instance;
     if (!game || game->gameStatus != Status_Normal) {

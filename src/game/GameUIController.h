@@ -17,6 +17,8 @@ class GameUIController : public engine::Component {
 
     std::string typeName() const override { return "GameUIController"; }
     void start() override;
+    // The back key (Escape on a desktop) pauses a game in play.
+    void update() override;
 
     // Pauses only a game in play: a pause during the count-down would let the count-down
     // start play behind the open panel.

@@ -12,6 +12,7 @@ namespace quarzo {
 
 GameSDKManager* GameSDKManager::s_instance = nullptr;
 std::function<void()> GameSDKManager::onFacebookLogin;
+std::function<void()> GameSDKManager::onExitWithoutHost;
 
 namespace {
 
@@ -96,6 +97,10 @@ void GameSDKManager::callHost(const std::string& method,
 }
 
 void GameSDKManager::ExitGame() {
+    if (!engine::HostBridge::hostAvailable() && onExitWithoutHost) {
+        onExitWithoutHost();
+        return;
+    }
     callHost("exitGame");
 }
 void GameSDKManager::GoogleLogin() {

@@ -20,6 +20,9 @@ class GameSDKManager : public engine::Component {
     // Shows the sign-in dialog once the host reports a sign-in; the start menu sets it while
     // it exists (the bridge sits below the screens and knows none of them).
     static std::function<void()> onFacebookLogin;
+    // Answers "exitGame" where no native host is there to (a desktop build): the start menu sets
+    // it to ask whether to quit.
+    static std::function<void()> onExitWithoutHost;
     // The host activity class, and the name under which this object receives host messages.
     static constexpr const char* ANDROID_CLASS = "com.quarzo.game.MainActivity";
     static constexpr const char* RECEIVER_NAME = "GameSDKManager";

@@ -1,5 +1,7 @@
 #include "ui/StartUIController.h"
 
+#include "ui/PanelConfirm.h"
+
 #include "ads/AdController.h"
 #include "audio/UISounds.h"
 #include "audio/ZavBmgController.h"
@@ -32,6 +34,10 @@ void StartUIController::awake() {
         if (s_instance)
             s_instance->ShowFacebookDialog();
     };
+    GameSDKManager::onExitWithoutHost = [] {
+        if (s_instance)
+            s_instance->askToQuit();
+    };
     if (engine::GameObject* p = settingLayer.get())
         p->setActive(false);
 }
@@ -40,6 +46,7 @@ void StartUIController::onDestroy() {
     if (s_instance == this) {
         s_instance = nullptr;
         GameSDKManager::onFacebookLogin = nullptr;
+        GameSDKManager::onExitWithoutHost = nullptr;
     }
 }
 
@@ -55,6 +62,21 @@ void StartUIController::start() {
 void StartUIController::update() {
     if (engine().input().backKeyDown())
         GameSDKManager::ExitGame();
+}
+
+void StartUIController::askToQuit() {
+    // One question at a time: a second back press while it is open does not stack another.
+    if (PanelConfirm* open = quitConfirm_.get(); open && open->gameObject().activeSelf())
+        return;
+    PanelConfirm* confirm = PanelConfirm::createInstance(nullptr);
+    if (!confirm)
+        return;
+    confirm->setTitle("QUIT");
+    confirm->setContent("Leave Quarzo?");
+    confirm->gameObject().setActive(true);
+    engine::Engine* e = &engine();
+    confirm->addConfirmAction([e] { e->requestQuit(0); });
+    quitConfirm_ = confirm;
 }
 
 void StartUIController::playTime() {

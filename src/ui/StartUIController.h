@@ -10,6 +10,8 @@ class GameObject;
 
 namespace quarzo {
 
+class PanelConfirm;
+
 // The start menu: the three play buttons, the ball store, settings, leaderboard and the social
 // buttons. Every button operation plays the button sound first.
 class StartUIController : public engine::Component {
@@ -38,8 +40,13 @@ class StartUIController : public engine::Component {
     void likeBtnCallback();
     void FacebookBtnCallback();
     void ShowFacebookDialog();
+    // The back key where no native host answers "exitGame": asks, then quits.
+    void askToQuit();
     void moreGameBtnCallback();
     void spinBtnCallback();
+
+  private:
+    engine::Weak<PanelConfirm> quitConfirm_;
 };
 
 }  // namespace quarzo

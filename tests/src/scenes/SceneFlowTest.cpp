@@ -15,6 +15,7 @@
 #include "game/GameController.h"
 #include "scenes/SceneList.h"
 #include "social/GameSDKManager.h"
+#include "ui/PanelConfirm.h"
 #include "ui/ZavGame.h"
 #include "ui/ZavLoadingController.h"
 
@@ -135,6 +136,39 @@ TEST_F(SceneFlowTest, PausingDuringTheCountDownDoesNothing) {
     EXPECT_FALSE(engine::GameObject::find("PauseLayer")) << "the panel stays closed";
     play(2.5);
     EXPECT_EQ(GameController::instance->gameStatus, Status_Normal);
+}
+
+// The back key (Escape on a desktop): in play it pauses; in the menu, with no native host to
+// answer "exitGame", it asks whether to quit, once however often it is pressed, and quits on yes.
+TEST_F(SceneFlowTest, TheBackKeyPausesAGameAndAsksBeforeLeavingTheMenu) {
+    auto back = [this] {
+        engine->input().keyDown(engine::Key::Back);
+        frames(2);
+    };
+    boot();
+    engine->scenes().loadScene("GameTime");
+    ASSERT_TRUE(until("GameTime"));
+    back();
+    EXPECT_EQ(GameController::instance->gameStatus, Status_CountDown)
+        << "no pause in the count-down";
+    play(2.5);
+    ASSERT_EQ(GameController::instance->gameStatus, Status_Normal);
+    back();
+    EXPECT_EQ(GameController::instance->gameStatus, Status_Pause);
+
+    engine->scenes().loadScene("StartScene");
+    ASSERT_TRUE(until("StartScene"));
+    frames(2);
+    back();
+    back();
+    int asking = 0;
+    for (engine::GameObject* o : engine->rootObjects())
+        for (const PanelConfirm* p : o->getComponentsInChildren<PanelConfirm>(true))
+            asking += p->gameObject().activeInHierarchy();
+    EXPECT_EQ(asking, 1);
+    EXPECT_FALSE(engine->quitRequested());
+    tap("ButtonConfirm");
+    EXPECT_TRUE(engine->quitRequested());
 }
 
 TEST_F(SceneFlowTest, TheFacebookButtonLogsInFirstAndOpensThePanelOnceSignedIn) {
