@@ -38,7 +38,7 @@ struct ConnectionContext {
 };
 
 // Waits for bytes without holding a thread: every step is an asynchronous operation on the
-// connection's own strand, and one timer bounds each phase:
+// connection's event loop (one thread, so no locking), and one timer bounds each phase:
 //  - idle (no byte of a request yet): the keep-alive time from the last reply, not restarted
 //    by stray empty lines;
 //  - a request under way: the request time from its first byte, however the bytes trickle in
@@ -51,11 +51,14 @@ class HttpConnection : public StoppableConnection,
     static constexpr bool IS_TLS = std::is_same_v<Stream, TlsStream>;
     using Clock = std::chrono::steady_clock;
 
+    // `loopConnections` counts the connections of the event loop this one runs on.
     template <class... StreamArguments>
     HttpConnection(const ConnectionContext& context, ConnectionRegistry::Ticket ticket,
-                   std::string remoteAddress, StreamArguments&&... streamArguments)
+                   std::atomic<std::size_t>& loopConnections, std::string remoteAddress,
+                   StreamArguments&&... streamArguments)
         : _context(context),
           _ticket(std::move(ticket)),
+          _loopShare(loopConnections),
           _stream(std::forward<StreamArguments>(streamArguments)...),
           _timer(_stream.get_executor()),
           _conversation(context.handler, context.conversation, std::move(remoteAddress)) {}
@@ -331,8 +334,18 @@ class HttpConnection : public StoppableConnection,
     static constexpr std::size_t PLAIN_READ_BYTES = 16 * 1024;
     static constexpr std::size_t TLS_READ_BYTES = 4 * 1024;
 
+    // Counted while the connection lives.
+    struct LoopShare {
+        explicit LoopShare(std::atomic<std::size_t>& counter) : count(counter) { ++count; }
+        ~LoopShare() { --count; }
+        LoopShare(const LoopShare&) = delete;
+        LoopShare& operator=(const LoopShare&) = delete;
+        std::atomic<std::size_t>& count;
+    };
+
     const ConnectionContext& _context;
     ConnectionRegistry::Ticket _ticket;
+    LoopShare _loopShare;
     Stream _stream;
     asio::steady_timer _timer;
     HttpConversation _conversation;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -12,11 +13,11 @@
 
 #include <fmt/format.h>
 #include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 
 #include "AccessLog.h"
 #include "ConnectionRegistry.h"
@@ -77,10 +78,9 @@ struct HttpTransport::Impl {
         : handler(std::move(handler)),
           settings(std::move(settings)),
           registry(this->settings.maxConnections, this->settings.connectionsPerAddress),
-          io(std::max(1, this->settings.threads)),
-          acceptStrand(asio::make_strand(io)),
-          acceptor(acceptStrand),
-          acceptRetry(acceptStrand),
+          loops(makeLoops(this->settings.threads)),
+          acceptor(loops.front()->io.get_executor()),
+          acceptRetry(loops.front()->io.get_executor()),
           tls(makeTlsContext(this->settings)),
           context{this->handler,
                   this->settings.conversation,
@@ -94,14 +94,44 @@ struct HttpTransport::Impl {
         addressFullReply = formatResponse(jsonError(429, "too many connections"), framing);
     }
 
-    void accept() {
-        acceptor.async_accept(asio::any_io_executor(asio::make_strand(io)),
-                              [this](const boost::system::error_code& error, tcp::socket socket) {
-                                  onAccept(error, std::move(socket));
-                              });
+    // One event loop per thread, each run by its thread alone. Rejected: one loop shared by
+    // all threads, which spent more time waking its threads than serving (a third of the
+    // requests a second of one loop a thread, measured with wrk on /time).
+    struct EventLoop {
+        asio::io_context io{1};
+        std::atomic<std::size_t> connections{0};
+    };
+
+    static std::vector<std::unique_ptr<EventLoop>> makeLoops(int threads) {
+        std::vector<std::unique_ptr<EventLoop>> made;
+        for (int i = 0; i < std::max(1, threads); ++i) {
+            made.push_back(std::make_unique<EventLoop>());
+        }
+        return made;
     }
 
-    void onAccept(const boost::system::error_code& error, tcp::socket socket) {
+    // A new connection goes to the loop serving the fewest: keep-alive connections live long,
+    // so taking turns would drift as they close.
+    EventLoop& leastBusyLoop() {
+        EventLoop* best = loops.front().get();
+        for (const auto& loop : loops) {
+            if (loop->connections < best->connections) {
+                best = loop.get();
+            }
+        }
+        return *best;
+    }
+
+    void accept() {
+        EventLoop& loop = leastBusyLoop();
+        acceptor.async_accept(
+            asio::any_io_executor(loop.io.get_executor()),
+            [this, &loop](const boost::system::error_code& error, tcp::socket socket) {
+                onAccept(error, std::move(socket), loop);
+            });
+    }
+
+    void onAccept(const boost::system::error_code& error, tcp::socket socket, EventLoop& loop) {
         if (stopping || error == asio::error::operation_aborted || !acceptor.is_open()) {
             return;
         }
@@ -123,12 +153,12 @@ struct HttpTransport::Impl {
             return;
         }
         if (!error) {
-            admit(std::move(socket));
+            admit(std::move(socket), loop);
         }
         accept();
     }
 
-    void admit(tcp::socket socket) {
+    void admit(tcp::socket socket, EventLoop& loop) {
         boost::system::error_code error;
         const tcp::endpoint remote = socket.remote_endpoint(error);
         if (error) {
@@ -142,17 +172,18 @@ struct HttpTransport::Impl {
         }
         const bool refused = admission == ConnectionRegistry::Admission::AddressFull;
         if (tls) {
-            launch<TlsStream>(std::move(ticket), address, refused, std::move(socket), *tls);
+            launch<TlsStream>(loop, std::move(ticket), address, refused, std::move(socket), *tls);
         } else {
-            launch<PlainStream>(std::move(ticket), address, refused, std::move(socket));
+            launch<PlainStream>(loop, std::move(ticket), address, refused, std::move(socket));
         }
     }
 
     template <class Stream, class... StreamArguments>
-    void launch(ConnectionRegistry::Ticket ticket, const std::string& address, bool refused,
-                StreamArguments&&... streamArguments) {
+    void launch(EventLoop& loop, ConnectionRegistry::Ticket ticket, const std::string& address,
+                bool refused, StreamArguments&&... streamArguments) {
         auto connection = std::make_shared<HttpConnection<Stream>>(
-            context, std::move(ticket), address, std::forward<StreamArguments>(streamArguments)...);
+            context, std::move(ticket), loop.connections, address,
+            std::forward<StreamArguments>(streamArguments)...);
         if (refused) {
             connection->startRefusal(addressFullReply);
             return;
@@ -161,7 +192,7 @@ struct HttpTransport::Impl {
         connection->start();
     }
 
-    void runLoop() {
+    void runLoop(asio::io_context& io) {
         for (;;) {
             try {
                 io.run();
@@ -177,8 +208,10 @@ struct HttpTransport::Impl {
     // Before the loop: connections still queued in it release their tickets as it goes.
     ConnectionRegistry registry;
     std::atomic<bool> stopping{false};
-    asio::io_context io;
-    asio::strand<asio::io_context::executor_type> acceptStrand;
+    std::vector<std::unique_ptr<EventLoop>> loops;
+    // Loops with no connection yet would return at once without these; stop() lets them go.
+    std::mutex keepRunningMutex;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
     tcp::acceptor acceptor;
     asio::steady_timer acceptRetry;
     std::unique_ptr<asio::ssl::context> tls;
@@ -201,7 +234,7 @@ int HttpTransport::bind() {
     if (!error) {
         endpoint = tcp::endpoint(address, static_cast<unsigned short>(s.port));
     } else {
-        tcp::resolver resolver(_impl->io);
+        tcp::resolver resolver(_impl->loops.front()->io);
         const auto results = resolver.resolve(s.bind, std::to_string(s.port), error);
         if (error || results.empty()) {
             throw std::runtime_error("cannot bind " + where);
@@ -231,15 +264,21 @@ void HttpTransport::run() {
     if (!_impl->acceptor.is_open()) {
         bind();
     }
-    if (_impl->stopping) {
-        return;
+    {
+        std::lock_guard<std::mutex> lock(_impl->keepRunningMutex);
+        if (_impl->stopping) {
+            return;
+        }
+        for (auto& loop : _impl->loops) {
+            _impl->keepRunning.push_back(asio::make_work_guard(loop->io));
+        }
     }
-    asio::post(_impl->acceptStrand, [impl = _impl.get()] { impl->accept(); });
+    asio::post(_impl->loops.front()->io, [impl = _impl.get()] { impl->accept(); });
     std::vector<std::thread> threads;
-    for (int i = 1; i < _impl->settings.threads; ++i) {
-        threads.emplace_back([impl = _impl.get()] { impl->runLoop(); });
+    for (std::size_t i = 1; i < _impl->loops.size(); ++i) {
+        threads.emplace_back([impl = _impl.get(), i] { impl->runLoop(impl->loops[i]->io); });
     }
-    _impl->runLoop();
+    _impl->runLoop(_impl->loops.front()->io);
     for (auto& thread : threads) {
         thread.join();
     }
@@ -247,12 +286,14 @@ void HttpTransport::run() {
 
 void HttpTransport::stop() {
     _impl->stopping = true;
-    asio::post(_impl->acceptStrand, [impl = _impl.get()] {
+    asio::post(_impl->loops.front()->io, [impl = _impl.get()] {
         boost::system::error_code ignored;
         impl->acceptor.close(ignored);
         impl->acceptRetry.cancel();
     });
     _impl->registry.stopAll();
+    std::lock_guard<std::mutex> lock(_impl->keepRunningMutex);
+    _impl->keepRunning.clear();
 }
 
 std::size_t HttpTransport::openConnections() const {

@@ -15,7 +15,7 @@ struct TransportSettings {
     int port = 0;                // 0: any free port
     std::string tlsCertificate;  // both PEM files given: HTTPS
     std::string tlsKey;
-    int threads = 1;  // run the event loop and the handler
+    int threads = 1;  // event loops, one a thread; each runs its connections' handlers too
     ConversationSettings conversation;
     // A request must arrive whole within this of its first byte.
     std::chrono::milliseconds requestTimeout{10'000};
@@ -27,10 +27,11 @@ struct TransportSettings {
     std::size_t maxConnections = 1000;
 };
 
-// HTTP/1.1 (or HTTPS) on Boost.Asio: one event loop run by a few threads, every connection
-// an asynchronous state machine, so a connection waiting for bytes holds no thread. The
-// handler runs on a loop thread; a slow handler (a database write) holds that thread, never a
-// connection's turn to read. Asio stays in this class's source file.
+// HTTP/1.1 (or HTTPS) on Boost.Asio: one event loop a thread, every connection an asynchronous
+// state machine on one of them, so a connection waiting for bytes holds no thread. A request's
+// handler runs on its connection's loop: while it works (a database write), the other
+// connections of that loop wait for it, as they once waited for a free pool thread; those of
+// the other loops do not. Asio stays in this class's source file.
 class HttpTransport {
   public:
     // Throws std::runtime_error when the certificate or key cannot be loaded.
