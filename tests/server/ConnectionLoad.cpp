@@ -6,7 +6,7 @@
 //   idle   each connection makes one request, then waits; a line "again" on stdin makes every
 //          connection send a second request, proving the server kept them all.
 //   probe  --count requests one after another, each on a fresh connection from 127.0.0.1,
-//          every --interval-ms; prints the latency percentiles.
+//          every --interval-ms, for at most --seconds; prints the latency percentiles.
 // Prints "key=value" lines on stdout. Ends by itself: at most --seconds past its start (slow),
 // --hold-seconds while idle, or --count probes, and when stdin closes (its parent is gone).
 #include <arpa/inet.h>
@@ -460,7 +460,12 @@ int runProbe(const Options& o) {
     int failures = 0;
     const std::string request =
         "GET " + o.path + " HTTP/1.1\r\nHost: probe\r\nConnection: close\r\n\r\n";
+    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(o.seconds * 1000));
     for (int i = 0; i < o.count; ++i) {
+        if (Clock::now() >= end) {
+            failures += o.count - i;  // not sent in time: a server this slow failed them too
+            break;
+        }
         const auto started = Clock::now();
         const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         timeval timeout{2, 0};
