@@ -15,6 +15,7 @@ class RawClient {
     RawClient& operator=(const RawClient&) = delete;
 
     bool connected() const { return _fd >= 0; }
+    int fd() const { return _fd; }
     bool send(const std::string& bytes);
     // Whatever arrives until the server closes or `timeout` passes; `closed` says which.
     std::string readUntilClosed(std::chrono::milliseconds timeout, bool* closed = nullptr);

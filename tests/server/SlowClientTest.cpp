@@ -6,10 +6,15 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+
+#include <filesystem>
 
 #include "BackendTest.h"
 #include "ChildProcess.h"
 #include "RawClient.h"
+#include "SelfSignedCertificate.h"
 #include "WireReplies.h"
 
 namespace quarzo::test {
@@ -122,6 +127,59 @@ TEST_F(SlowClients, AnIdleConnectionIsClosedAfterTheKeepAliveTimeEvenIfItSendsEm
     EXPECT_TRUE(closed);
     EXPECT_GE(ms, 900);
     EXPECT_LT(ms, 2500);
+}
+
+TEST_F(SlowClients, OverTlsTooTheHandshakeAndTheRequestEachHaveTheirTime) {
+    const auto dir = std::filesystem::path(database->location()).parent_path();
+    HttpSettings http;
+    http.tlsCertificate = (dir / "cert.pem").string();
+    http.tlsKey = (dir / "key.pem").string();
+    ASSERT_TRUE(writeSelfSignedCertificate(http.tlsCertificate, http.tlsKey));
+    http.requestTimeoutMilliseconds = 1000;
+    TestServer server(*storage, {}, http);
+    const auto started = std::chrono::steady_clock::now();
+    auto elapsedMs = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    };
+
+    // Connected, and never a byte of the handshake.
+    RawClient silent(server.port());
+    // Handshaken, then a header line every 100 ms.
+    RawClient trickle(server.port());
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    SSL* tls = SSL_new(context);
+    SSL_set_fd(tls, trickle.fd());
+    ASSERT_EQ(SSL_connect(tls), 1);
+    const std::string line = "GET /quarzo/time?uid=0 HTTP/1.1\r\n";
+    ASSERT_GT(SSL_write(tls, line.data(), static_cast<int>(line.size())), 0);
+    std::string text;
+    for (int i = 0; i < 30 && text.find("\r\n\r\n") == std::string::npos; ++i) {
+        const std::string header = "X-Slow: " + std::to_string(i) + "\r\n";
+        if (SSL_write(tls, header.data(), static_cast<int>(header.size())) <= 0) {
+            break;
+        }
+        pollfd ready{trickle.fd(), POLLIN, 0};
+        if (poll(&ready, 1, 100) > 0) {
+            char buffer[1024];
+            const int n = SSL_read(tls, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    const double replyMs = elapsedMs();
+    SSL_free(tls);
+    SSL_CTX_free(context);
+    EXPECT_EQ(text.rfind("HTTP/1.1 408 Request Timeout\r\n", 0), 0u) << text;
+    EXPECT_GE(replyMs, 900);
+    EXPECT_LT(replyMs, 2000);
+
+    bool closed = false;
+    silent.readUntilClosed(seconds(3), &closed);
+    EXPECT_TRUE(closed) << "a handshake that never starts";
+    EXPECT_LT(elapsedMs(), 2500);
 }
 
 }  // namespace
