@@ -291,24 +291,42 @@ class HttpConnection : public StoppableConnection,
         }
     }
 
+    // Moves the phase's deadline. The timer is set again only when the deadline comes sooner
+    // than it is set for; a later one is taken up when it fires. Rejected: setting it at every
+    // phase, two timer changes (and a system call each) for every request.
     void armAt(Clock::time_point deadline) {
-        if (_timerArmed && deadline == _armedAt) {
-            return;
-        }
-        _timerArmed = true;
-        _armedAt = deadline;
+        _deadline = deadline;
         _timedOut = false;
-        _timer.expires_at(deadline);
+        if (!_timerArmed || deadline < _armedAt) {
+            setTimer(deadline);
+        }
+    }
+
+    void setTimer(Clock::time_point at) {
+        _timerArmed = true;
+        _armedAt = at;
+        _timer.expires_at(at);
         _timer.async_wait([self = this->shared_from_this(), generation = ++_timerGeneration](
                               const boost::system::error_code& error) {
             if (!error && generation == self->_timerGeneration) {
-                self->onDeadline();
+                self->onTimer();
             }
         });
     }
 
-    void onDeadline() {
+    void onTimer() {
         _timerArmed = false;
+        if (_phase == Phase::Closed) {
+            return;
+        }
+        if (Clock::now() < _deadline) {
+            setTimer(_deadline);
+            return;
+        }
+        onDeadline();
+    }
+
+    void onDeadline() {
         _timedOut = true;
         boost::system::error_code ignored;
         if (_phase == Phase::Reading) {
@@ -358,7 +376,8 @@ class HttpConnection : public StoppableConnection,
     bool _requestClockRunning = false;
     std::uint64_t _timerGeneration = 0;
     std::size_t _drained = 0;
-    Clock::time_point _armedAt;
+    Clock::time_point _armedAt;   // what the timer is set for
+    Clock::time_point _deadline;  // what the phase allows
     Clock::time_point _idleDeadline;
     Clock::time_point _requestDeadline;
 };
