@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
     app.add_option("--tls-cert", http.tlsCertificate, "PEM certificate: serve HTTPS");
     app.add_option("--tls-key", http.tlsKey, "PEM private key for --tls-cert");
     app.add_option("--prefix", http.prefix, "path prefix of every endpoint")->capture_default_str();
-    app.add_option("--threads", http.threads, "worker threads (0: one per core, at least 8)")
+    app.add_option("--threads", http.threads,
+                   "threads, each an event loop answering its connections' requests, database "
+                   "work included (0: one per core, at least 8)")
         ->capture_default_str();
     app.add_option("--rate-limit", http.requestsPerSecond,
                    "requests per second per client address (0: no limit)")
