@@ -98,8 +98,9 @@ struct HttpTransport::Impl {
     // all threads, which spent more time waking its threads than serving (a third of the
     // requests a second of one loop a thread, measured with wrk on /time).
     struct EventLoop {
-        asio::io_context io{1};
+        // Before the loop: connections still queued in it count themselves out as it goes.
         std::atomic<std::size_t> connections{0};
+        asio::io_context io{1};
     };
 
     static std::vector<std::unique_ptr<EventLoop>> makeLoops(int threads) {
