@@ -135,5 +135,25 @@ TEST_F(WireReplies, ABodyAskingToContinueIsToldSoBeforeItIsSent) {
     EXPECT_EQ(storage->counts().snapshots, 1);
 }
 
+TEST_F(WireReplies, AFormBodyIsReadUpToTheMaxBody) {
+    // A dress of 1,000 quoted items is 4 KiB of JSON and 10 KiB percent-encoded: within
+    // --max-body (16 KiB), it is stored (the library before refused forms over 8 KiB with 413).
+    std::string dress = "[";
+    for (int i = 0; i < 1000; ++i) {
+        dress += (i == 0 ? "\"" : ",\"") + std::string(1, static_cast<char>('a' + i % 26)) + "\"";
+    }
+    dress += "]";
+    ASSERT_LE(dress.size(), 8192u);
+    TestServer server(*storage);
+    const auto [uid, did] = loginNewPlayer(server, "device-a");
+    const Params form = {{"gem", "1"},   {"charge_gem", "0"}, {"coin", "5"},
+                         {"uname", "A"}, {"avatar", "1"},     {"dress", dress}};
+    ASSERT_GT(encodeParams(form).size(), 8192u);
+    ASSERT_LT(encodeParams(form).size(), HttpSettings{}.maxBodyBytes);
+    const Reply stored = server.post("/snapshot", {{"uid", std::to_string(uid)}}, form);
+    EXPECT_EQ(stored.status, 200) << stored.body;
+    EXPECT_EQ(storage->counts().snapshots, 1);
+}
+
 }  // namespace
 }  // namespace quarzo::test
