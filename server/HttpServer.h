@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "GameService.h"
@@ -7,7 +8,8 @@
 
 namespace quarzo {
 
-// The game protocol over HTTP (or HTTPS when given a certificate) on a pool of threads.
+// The game protocol over HTTP (or HTTPS when given a certificate): GameRequestHandler on an
+// event-driven transport (HttpTransport) whose threads answer requests, never wait on a client.
 class HttpServer {
   public:
     // Throws std::runtime_error when the certificate or key cannot be loaded.
@@ -23,6 +25,10 @@ class HttpServer {
     void run();
     // Safe from any thread, also before run() has started.
     void stop();
+
+    // Client connections open now, and the most that may be.
+    std::size_t openConnections() const;
+    std::size_t maxConnections() const;
 
   private:
     struct Impl;

@@ -38,6 +38,12 @@ struct HttpSettings {
     std::string tlsKey;
     std::string corsOrigin = "*";
     bool accessLog = true;
+    // A request must arrive whole within this of its first byte, however its bytes trickle in.
+    int requestTimeoutMilliseconds = 10'000;
+    // A connection with no request under way is closed after this many seconds.
+    int keepAliveSeconds = 5;
+    std::size_t connectionsPerAddress = 100;  // open at once; 0: no cap
+    std::size_t maxConnections = 0;           // 0: what the file limit allows
 };
 
 }  // namespace quarzo

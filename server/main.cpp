@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "AccessLog.h"
+#include "FileLimit.h"
 #include "GameService.h"
 #include "HttpServer.h"
 #include "Storage.h"
@@ -48,7 +49,9 @@ int main(int argc, char** argv) {
     app.add_option("--tls-cert", http.tlsCertificate, "PEM certificate: serve HTTPS");
     app.add_option("--tls-key", http.tlsKey, "PEM private key for --tls-cert");
     app.add_option("--prefix", http.prefix, "path prefix of every endpoint")->capture_default_str();
-    app.add_option("--threads", http.threads, "worker threads (0: one per core, at least 8)")
+    app.add_option("--threads", http.threads,
+                   "threads, each an event loop answering its connections' requests, database "
+                   "work included (0: one per core, at least 8)")
         ->capture_default_str();
     app.add_option("--rate-limit", http.requestsPerSecond,
                    "requests per second per client address (0: no limit)")
@@ -56,6 +59,20 @@ int main(int argc, char** argv) {
     app.add_option("--rate-burst", http.burst, "requests a client may make at once")
         ->capture_default_str();
     app.add_option("--max-body", http.maxBodyBytes, "largest request body in bytes")
+        ->capture_default_str();
+    app.add_option("--request-timeout-ms", http.requestTimeoutMilliseconds,
+                   "a request must arrive whole within this of its first byte (else 408)")
+        ->check(CLI::Range(100, 600'000))
+        ->capture_default_str();
+    app.add_option("--keep-alive", http.keepAliveSeconds,
+                   "seconds an idle connection is kept between requests")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
+    app.add_option("--connections-per-address", http.connectionsPerAddress,
+                   "connections one client address may hold open (0: no limit)")
+        ->capture_default_str();
+    app.add_option("--max-connections", http.maxConnections,
+                   "connections open at once (0: as many as the file limit allows)")
         ->capture_default_str();
     app.add_option("--rank-cache-ms", service.rankCacheMilliseconds,
                    "how long a leaderboard reply is reused (0: never)")
@@ -88,6 +105,9 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Each client connection is a file: take all the hard limit allows before counting them.
+    const std::size_t fileLimit = quarzo::raiseFileLimit();
+
     try {
         const int threads =
             http.threads > 0 ? http.threads
@@ -106,6 +126,11 @@ int main(int argc, char** argv) {
         quarzo::logLine(fmt::format("quarzo-server: listening on {}://{}:{}{} ({})",
                                     tls ? "https" : "http", http.bind, port, http.prefix,
                                     isPostgres(db) ? "postgresql" : "sqlite " + db));
+        quarzo::logLine(fmt::format(
+            "quarzo-server: up to {} connections (file limit {}), {} per client address",
+            server.maxConnections(), fileLimit,
+            http.connectionsPerAddress > 0 ? std::to_string(http.connectionsPerAddress)
+                                           : std::string("any number")));
         std::fflush(stderr);
 
         std::thread signalWaiter([&] {

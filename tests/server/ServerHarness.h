@@ -50,6 +50,7 @@ class TestServer {
 
     int port() const { return _port; }
     std::string prefix() const { return _prefix; }
+    std::size_t openConnections() const { return _server->openConnections(); }
     void stop();
 
     // Keys and values are percent-encoded here, in the order given.

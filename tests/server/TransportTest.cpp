@@ -11,11 +11,8 @@
 #include <future>
 #include <mutex>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-
 #include "BackendTest.h"
+#include "SelfSignedCertificate.h"
 
 namespace quarzo::test {
 namespace {
@@ -59,35 +56,11 @@ TEST_F(Transport, ClientOverItsRateIsTold429) {
     EXPECT_EQ(limited.json["ret"], 429);
 }
 
-// A self-signed P-256 certificate for 127.0.0.1, written as PEM files.
-void writeSelfSignedCertificate(const std::string& certPath, const std::string& keyPath) {
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    ASSERT_NE(key, nullptr);
-    X509* cert = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(cert, name);
-    ASSERT_GT(X509_sign(cert, key, EVP_sha256()), 0);
-    FILE* certFile = std::fopen(certPath.c_str(), "w");
-    FILE* keyFile = std::fopen(keyPath.c_str(), "w");
-    PEM_write_X509(certFile, cert);
-    PEM_write_PrivateKey(keyFile, key, nullptr, nullptr, 0, nullptr, nullptr);
-    std::fclose(certFile);
-    std::fclose(keyFile);
-    X509_free(cert);
-    EVP_PKEY_free(key);
-}
-
 TEST_F(Transport, ServesHttpsWhenGivenCertificate) {
     const auto dir = std::filesystem::path(database->location()).parent_path();
     const std::string cert = (dir / "cert.pem").string();
     const std::string key = (dir / "key.pem").string();
-    writeSelfSignedCertificate(cert, key);
+    ASSERT_TRUE(writeSelfSignedCertificate(cert, key));
     HttpSettings http;
     http.tlsCertificate = cert;
     http.tlsKey = key;
