@@ -25,13 +25,15 @@ function(quarzo_add_subdirectories_of dir)
 endfunction()
 
 # quarzo_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# A GoogleTest executable whose cases CTest discovers one by one.
+# A GoogleTest executable whose cases CTest discovers one by one. Each case carries its suite's
+# folder under tests/ as a label ("src/data"), so `ctest -L` runs the suites of some folders.
 function(quarzo_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   quarzo_use_source_tree_assets(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${folder})
 endfunction()
 
 # quarzo_use_source_tree_assets(TARGET): a test or benchmark binary, which runs from the build

@@ -28,8 +28,11 @@ void SqliteWriteQueue::submit(std::function<void(SqliteConnection&)> work) {
 }
 
 void SqliteWriteQueue::loop() {
+    // One buffer for the writer's life, swapped with the queue's: once its callers are released
+    // the writer frees nothing, so all a write allocates and frees happens before its caller
+    // returns (libFuzzer's per-input leak check counts exactly that).
+    std::vector<Job*> batch;
     for (;;) {
-        std::vector<Job*> batch;
         {
             std::unique_lock<std::mutex> lock(_mutex);
             _wake.wait(lock, [this] { return _stopping || !_pending.empty(); });
@@ -44,6 +47,7 @@ void SqliteWriteQueue::loop() {
             for (Job* job : batch) {
                 job->done = true;
             }
+            batch.clear();
         }
         _finished.notify_all();
     }

@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -34,6 +37,21 @@ Store& store() {
     return s;
 }
 
+// A JSON integer within int's range. A larger one (a file edited by hand or damaged) would
+// otherwise wrap into an unrelated value, a negative ball id or a switch read as on.
+std::optional<int> intOf(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            return static_cast<int>(v);
+    } else if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return static_cast<int>(v);
+    }
+    return std::nullopt;
+}
+
 void loadFrom(const std::string& path, std::map<std::string, int, std::less<>>& values) {
     values.clear();
     if (path.empty())
@@ -49,10 +67,10 @@ void loadFrom(const std::string& path, std::map<std::string, int, std::less<>>& 
         return;
     }
     for (const auto& [key, value] : json.items()) {
-        if (value.is_number_integer())
-            values[key] = value.get<int>();
+        if (std::optional<int> number = intOf(value))
+            values[key] = *number;
         else
-            logf("Preferences ignores \"{}\" in {}: not an integer", key, path);
+            logf("Preferences ignores \"{}\" in {}: not an integer that an int holds", key, path);
     }
 }
 

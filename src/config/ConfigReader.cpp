@@ -30,8 +30,10 @@ const json& topArray(const json& root, const char* key, const std::string& resou
 json parse(std::string_view text, const std::string& resource) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The parser's own text gives the byte offset of the fault.
+    } catch (const json::exception& e) {
+        // The parser's own text gives the byte offset of the fault. Every kind it throws is
+        // caught, not only parse_error: a number too large for a double (1E999) throws
+        // out_of_range, which would otherwise escape start-up's check as no ConfigError at all.
         throw ConfigError(resource, fmt::format("not valid JSON ({})", e.what()));
     }
 }
@@ -94,8 +96,14 @@ std::vector<BallConfig> parseBalls(std::string_view text, const std::string& res
             throw ConfigError(
                 resource,
                 fmt::format("\"{}\" element {}: position 1 (image) is not a string", key, i));
-        balls.push_back({integerAt(e, 0, "id", i, key, resource), e[1].get<std::string>(),
-                         integerAt(e, 2, "price", i, key, resource)});
+        const int id = integerAt(e, 0, "id", i, key, resource);
+        // The skins' materials are a table indexed by id - 1: an id past the limit would make
+        // start-up build millions of them and run out of memory.
+        if (id < 1 || id > kMaxBallId)
+            throw ConfigError(
+                resource, fmt::format("\"{}\" element {}: position 0 (id) is not from 1 to {}", key,
+                                      i, kMaxBallId));
+        balls.push_back({id, e[1].get<std::string>(), integerAt(e, 2, "price", i, key, resource)});
     }
     return balls;
 }

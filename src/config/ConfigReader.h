@@ -16,7 +16,10 @@ namespace ConfigReader {
 
 // {"StageData": [[id, target, time, passReward], ...]}
 std::vector<StageConfig> parseStages(std::string_view text, const std::string& resource);
-// {"BallsData": [[id, "image", price], ...]}
+// The largest ball skin id a balls file may list, far above the store's skins.
+constexpr int kMaxBallId = 1000;
+
+// {"BallsData": [[id, "image", price], ...]}, each id from 1 to kMaxBallId.
 std::vector<BallConfig> parseBalls(std::string_view text, const std::string& resource);
 // {"AvatarsData": [{"id": n, "price": n}, ...]}, "price" optional; in file order, a repeated id
 // replacing the earlier record in its place.

@@ -9,26 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
+#include "online/ServerReplies.h"
 #include "online/ServerReply.h"
 #include "online/ServerUrls.h"
 
 namespace quarzo {
 
 BookingController* BookingController::instance = nullptr;
-
-namespace {
-
-// The server's id for an accepted row; none for anything else, including 0 or a negative id,
-// which would otherwise leave the row queued and re-sent for ever.
-std::optional<std::int64_t> acceptedId(const engine::HttpResult& result) {
-    const ServerReply reply = ServerReply::parse(ServerReply::trimmed(result.body));
-    const auto id = reply.int64("id_in_server");
-    if (!id || *id <= 0)
-        return std::nullopt;
-    return id;
-}
-
-}  // namespace
 
 void BookingController::awake() {
     if (instance && instance != this) {
@@ -128,7 +115,7 @@ engine::Task BookingController::ReportLevelIfHave(std::int64_t uid, DataLevelTry
     }
     engine::log("BookingController.ReportLevelIfHave Received: " +
                 ServerReply::trimmed(result.body));
-    const auto serverId = acceptedId(result);
+    const auto serverId = ReportReply::acceptedId(result.body);
     if (!serverId) {
         engine::log("BookingController.ReportLevelIfHave Error: no id_in_server");
         co_return;
@@ -159,7 +146,7 @@ engine::Task BookingController::ReportBookingIfHave(DataBookingItem data) {
     }
     engine::log("BookingController.ReportBookingIfHave Received: " +
                 ServerReply::trimmed(result.body));
-    const auto serverId = acceptedId(result);
+    const auto serverId = ReportReply::acceptedId(result.body);
     if (!serverId) {
         engine::log("BookingController.ReportBookingIfHave Error: no id_in_server");
         co_return;

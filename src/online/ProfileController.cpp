@@ -11,6 +11,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/HttpClient.h"
 #include "online/EventController.h"
+#include "online/ServerReplies.h"
 #include "online/ServerReply.h"
 #include "online/ServerUrls.h"
 
@@ -100,28 +101,28 @@ engine::Task ProfileController::Login() {
         co_return;
     }
     engine::log("ProfileController.Login Received: " + ServerReply::trimmed(result.body));
-    const ServerReply reply = ServerReply::parse(result.body);
-    if (!reply.isUsable("ret")) {
+    const LoginReply reply = LoginReply::read(result.body);
+    if (!reply.usable) {
         // Typically a gateway's error page: try again later rather than stay anonymous all run.
         sendLoginFail("login");
         LoginAfter(LOGIN_UNUSABLE_RETRY_SECONDS);
         co_return;
     }
-    if (reply.int64("ret").value_or(-1) != 0)
+    if (!reply.accepted)
         co_return;
     loggedIn = true;
-    player.setUid(reply.int32("uid").value_or(0));
-    player.setDeviceId(reply.int32("did").value_or(0));
-    if (reply.has("lver"))
-        player.lastestVersion = reply.text("lver");
-    if (reply.has("fu"))
-        player.isForceUpdate = reply.int64("fu").value_or(0) > 0;
-    if (reply.has("showrank"))
-        player.isShowRank = reply.int64("showrank").value_or(0) > 0;
-    if (reply.has("pushls"))
-        player.isPushLuckyShot = reply.int64("pushls").value_or(0) > 0;
-    if (reply.has("pushprmd"))
-        player.isPushPyramid = reply.int64("pushprmd").value_or(0) > 0;
+    player.setUid(reply.uid);
+    player.setDeviceId(reply.deviceId);
+    if (reply.latestVersion)
+        player.lastestVersion = *reply.latestVersion;
+    if (reply.forceUpdate)
+        player.isForceUpdate = *reply.forceUpdate;
+    if (reply.showRank)
+        player.isShowRank = *reply.showRank;
+    if (reply.pushLuckyShot)
+        player.isPushLuckyShot = *reply.pushLuckyShot;
+    if (reply.pushPyramid)
+        player.isPushPyramid = *reply.pushPyramid;
     startTask(QueryUser());
     startTask(Snapshot());
     DataBooking::getInstance().UpdateUidAndDeviceId(player.Uid(), player.DeviceId());
@@ -138,15 +139,14 @@ engine::Task ProfileController::QueryUser() {
         co_return;
     }
     engine::log("ProfileController.QueryUser Received: " + ServerReply::trimmed(result.body));
-    const ServerReply reply = ServerReply::parse(result.body);
-    if (!reply.has("user")) {
+    const std::optional<QueryUserReply> reply = QueryUserReply::read(result.body);
+    if (!reply) {
         engine::log("ProfileController.QueryUser loginFail");
         sendLoginFail("queryuser");
         co_return;
     }
-    const ServerReply user = reply.member("user");
-    player.luckyShotTime = DateTime::parse(user.text("luckyshot_time")).value_or(DateTime::max());
-    player.luckyShotFailDays = user.int32("luckyshot_fail_days").value_or(0);
+    player.luckyShotTime = reply->luckyShotTime;
+    player.luckyShotFailDays = reply->luckyShotFailDays;
     userInited = true;
 }
 

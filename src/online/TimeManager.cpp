@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
-#include "online/ServerReply.h"
+#include "online/ServerReplies.h"
 #include "online/ServerUrls.h"
 
 namespace quarzo {
@@ -68,15 +68,13 @@ engine::Task TimeManager::RequestTime() {
         nextSeconds = kRetryAfterFailureSeconds;
     } else {
         engine::log("getTime Received: " + result.body);
-        const ServerReply reply = ServerReply::parse(result.body);
-        if (reply.has("time")) {
-            const std::string text = reply.text("time");
-            engine::log("getTime Received: " + text);
-            if (auto parsed = DateTime::parse(text)) {
-                dateTime = *parsed;
-                carriedTicks = 0;
-                dateTimeInited = true;
-            }
+        const TimeReply reply = TimeReply::read(result.body);
+        if (reply.text)
+            engine::log("getTime Received: " + *reply.text);
+        if (reply.time) {
+            dateTime = *reply.time;
+            carriedTicks = 0;
+            dateTimeInited = true;
         }
     }
     startTask(getTimeAfter(nextSeconds));

@@ -19,7 +19,14 @@ using engine::test::UIFixture;
 
 namespace {
 
-struct FieldFixture : UIFixture {
+// What the field's listeners record. A base before UIFixture, so that it outlives the engine:
+// the engine's teardown disables the field, which ends an edit still open and calls the
+// listeners once more.
+struct FieldRecords {
+    std::vector<std::string> changes, ended;
+};
+
+struct FieldFixture : FieldRecords, UIFixture {
     explicit FieldFixture(int limit) {
         GameObject& o = widget("field", {0, 0}, {400, 96});
         o.addComponent<ui::Image>();
@@ -41,7 +48,6 @@ struct FieldFixture : UIFixture {
         step();
     }
     InputField* field = nullptr;
-    std::vector<std::string> changes, ended;
 };
 
 TEST(InputFieldTest, TypingRespectsTheCharacterLimitInCodePoints) {
@@ -122,6 +128,19 @@ TEST(InputFieldTest, ActivateFocusesLikeAPressAndTheInputAsksForTextWhileFocused
     f.field->gameObject().setActive(false);
     f.field->activate();
     EXPECT_FALSE(f.field->isFocused()) << "a hidden field takes no focus";
+}
+
+TEST(InputFieldTest, AnEditOpenWhenTheEngineEndsIsEndedWithItsText) {
+    FieldRecords records;
+    {
+        FieldFixture f(0);
+        f.field->onEndEdit.addListener(
+            [&records](const std::string& t) { records.ended.push_back(t); });
+        f.tap(f.screenPoint({0, 0}));
+        f.type("kept");
+        EXPECT_TRUE(records.ended.empty());
+    }
+    EXPECT_EQ(records.ended, std::vector<std::string>{"kept"});
 }
 
 TEST(ToggleGroupTest, TogglesInAGroupAreExclusive) {

@@ -61,10 +61,18 @@ TEST(ConfigFiles, MalformedFilesNameTheFileAndTheFault) {
         {stages, R"({"StageData": [[1,"20",30,10]]})", {"element 0", "position 1 (target)"}},
         {stages, R"({"StageData": [[1,20.5,30,10]]})", {"position 1 (target) is not an integer"}},
         {stages, R"({"StageData": [[1,20,30,4294967296]]})", {"position 3 (passReward)"}},
+        // Found by fuzzing: the parser's number overflow escaped as another exception.
+        {stages, R"({"StageData": [[1,599999999E999,30,10]]})", {"not valid JSON", "overflow"}},
+        {avatars, R"({"AvatarsData": [{"id": 1, "price": -1E400}]})", {"not valid JSON"}},
         {balls,
          R"({"BallsData": [[1, 7, 0]]})",
          {"\"Config/BallsData\"", "position 1 (image) is not a string"}},
         {balls, R"({"BallsData": [[1, "ball_01"]]})", {"element 0", "three values"}},
+        // A huge id made start-up build that many materials and run out of memory.
+        {balls,
+         R"({"BallsData": [[1, "ball_01", 0], [100000000, "ball_02", 5]]})",
+         {"element 1", "position 0 (id) is not from 1 to 1000"}},
+        {balls, R"({"BallsData": [[0, "ball_01", 0]]})", {"element 0", "position 0 (id)"}},
         {avatars,
          R"({"AvatarsData": [{"price": 5}]})",
          {"\"Config/AvatarsData\"", "integer \"id\""}},

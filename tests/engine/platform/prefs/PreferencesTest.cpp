@@ -105,4 +105,24 @@ TEST_F(PreferencesTest, DamagedFileStartsEmptyAndSkipsNonIntegers) {
     EXPECT_FALSE(Preferences::hasKey("Half"));
 }
 
+// Found by fuzzing: 4294967296 was read as 0, and 2^64 - 1 as -1.
+TEST_F(PreferencesTest, IntegersBeyondAnIntAreSkippedNotWrapped) {
+    {
+        std::ofstream(file_) << R"({"Big": 4294967296, "Huge": 18446744073709551615,
+                                   "Low": -2147483649, "Max": 2147483647, "Min": -2147483648})";
+    }
+    reopen();
+    EXPECT_FALSE(Preferences::hasKey("Big"));
+    EXPECT_FALSE(Preferences::hasKey("Huge"));
+    EXPECT_FALSE(Preferences::hasKey("Low"));
+    EXPECT_EQ(Preferences::getInt("Max"), 2147483647);
+    EXPECT_EQ(Preferences::getInt("Min"), -2147483647 - 1);
+    for (const char* skipped : {"\"Big\"", "\"Huge\"", "\"Low\""}) {
+        bool named = false;
+        for (const std::string& line : lines_)
+            named = named || line.find(skipped) != std::string::npos;
+        EXPECT_TRUE(named) << skipped;
+    }
+}
+
 }  // namespace
