@@ -275,13 +275,17 @@ void Engine::destroyNow(GameObject& object) {
     for (size_t i = 0; i < subtree.size(); ++i)
         for (GameObject* child : subtree[i]->children_)
             subtree.push_back(child);
+    // By index, reading the list again each time: a callback may add a component to the object
+    // being destroyed, which can move the list (a range loop would read freed memory).
     for (GameObject* o : subtree)
-        for (auto& c : o->components_)
-            deactivate(*c, true);
+        for (size_t k = 0; k < o->components_.size(); ++k)
+            deactivate(*o->components_[k], true);
     for (GameObject* o : subtree)
-        for (auto& c : o->components_)
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
             if (c->awoken_)
                 invoke(*c, "onDestroy", [&] { c->onDestroy(); });
+        }
     if (object.parent_) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());

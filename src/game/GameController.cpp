@@ -57,7 +57,9 @@ void GameController::start() {
 }
 
 float GameController::playTimeScale() const {
-    ZavGameConfig* config = gameConfig ? gameConfig : ZavGameConfig::instance;
+    // The live instance, not the pointer kept at start: at teardown the configuration may be
+    // gone before an overlay's onDisable resumes the game.
+    const ZavGameConfig* config = ZavGameConfig::instance;
     return config ? config->gameTimeScale : 1.0f;
 }
 

@@ -60,7 +60,9 @@ void GameControllerStage::start() {
 }
 
 float GameControllerStage::playTimeScale() const {
-    const ZavGameConfig* config = gameConfig ? gameConfig : ZavGameConfig::instance;
+    // The live instance, not the pointer kept at start: at teardown the configuration may be
+    // gone before an overlay's onDisable resumes the game.
+    const ZavGameConfig* config = ZavGameConfig::instance;
     return config ? config->gameTimeScale : 1.0f;
 }
 
