@@ -10,6 +10,7 @@
 #include "game/GameControllerEndless.h"
 #include "game/GameControllerTime.h"
 #include "game/GameUIController.h"
+#include "game/GhostFinger.h"
 #include "game/ZavPauseLayer.h"
 #include "game/ZavReviveLayer.h"
 #include "game/ZavSingleOverLayer.h"
@@ -75,7 +76,9 @@ void buildGameScene(bool timeMode) {
         mode = actionsOf(endless);
     }
 
+    GhostFinger::addTo(ui);
     const GameOverlays overlays = GameOverlays::build(ui, timeMode);
+    GhostFinger::advise(overlays.countDownText);
     game.countDownLayer = overlays.countDown;
     game.reviveLayer = overlays.revive;
     game.overLayer = overlays.result;

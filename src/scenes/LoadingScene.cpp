@@ -11,6 +11,7 @@
 #include "engine/ui/ShapeSprites.h"
 #include "engine/ui/SpriteLoader.h"
 #include "engine/ui/Text.h"
+#include "game/SwipeLesson.h"
 #include "scenes/SceneList.h"
 #include "ui/UIKit.h"
 #include "ui/ZavGame.h"
@@ -85,9 +86,13 @@ void buildLoadingScene(engine::Engine&) {
     bar.setColor(UIKit::orange());
     bar.setFillAmount(0);
 
-    ui::Text& tip = UIKit::label(root, "A clean swish scores 3, off the ring scores 2",
-                                 UIKit::kHintSize, UIKit::hint());
-    ui::rectOf(tip.gameObject()).place({0.5f, 0}, {640, 40}, {0, 120});
+    // Until the first clean shot the hint teaches the swipe, as the game's ghost finger does.
+    const bool learned = SwipeLesson::learned();
+    ui::Text& tip = UIKit::label(
+        root, learned ? "A clean swish scores 3, off the ring scores 2" : SwipeLesson::kAdvice,
+        UIKit::kHintSize, learned ? UIKit::hint() : UIKit::body());
+    tip.gameObject().setName("LoadingHint");
+    ui::rectOf(tip.gameObject()).place({0.5f, 0}, {640, learned ? 40.0f : 72.0f}, {0, 120});
 
     auto& indicator = root.addComponent<LoadingIndicator>();
     indicator.controller = &controller;

@@ -29,6 +29,8 @@ void paintUi(Output& out);
 void paintBadges(Output& out);
 void paintLed(Output& out);
 void paintLettering(Output& out);
+// The ghost finger of the swipe lesson (part of the "ui" group).
+void paintGhostHand(Output& out);
 // The desktop icon in the hicolor theme's sizes; `out` is an icon theme folder, not assets/.
 void paintAppIcon(Output& out);
 

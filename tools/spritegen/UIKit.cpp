@@ -126,6 +126,7 @@ void paintUi(Output& out) {
     out.save(radial(128, 2.f, 1.f), "Sprites/fx/glow");
     out.save(radial(64, 3.f, 1.f), "Sprites/fx/spark");
     out.save(blobShadow(), "Sprites/fx/blob_shadow");
+    paintGhostHand(out);
 }
 
 }  // namespace spritegen

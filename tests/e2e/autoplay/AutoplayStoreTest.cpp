@@ -160,6 +160,37 @@ INSTANTIATE_TEST_SUITE_P(Games, AutoplayStoreTest,
                                                        4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The ghost finger teaches the swipe until the first clean shot, which the preference file keeps:
+// a second start of the game on the same data directory no longer shows it.
+TEST_F(AutoplayStoreTest, TheFirstCleanShotEndsTheSwipeLessonAlsoForTheNextStart) {
+    const fs::path data = dir / "data";
+    const auto count = [&](const std::string& line) {
+        std::ifstream in(data / "quarzo.log");
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        int n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    const auto learned = [&] {
+        std::ifstream in(data / "preferences.json");
+        const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+        return prefs.is_object() ? prefs.value("Swipe_Learned", 0) : 0;
+    };
+    const std::string shows = "GhostFinger.update: shows the swipe";
+    const std::string ends = "SwipeLesson.markLearned";
+    const AutoplayRun run{"Lesson", "time", 0, false, 1};
+    ASSERT_EQ(play(run), 0) << log();
+    ASSERT_GT(result().at("clean").get<int>(), 0);
+    EXPECT_EQ(count(shows), 1) << "a first game shows the finger";
+    EXPECT_EQ(count(ends), 1);
+    EXPECT_EQ(learned(), 1);
+    ASSERT_EQ(play(run), 0) << log();
+    EXPECT_EQ(count(shows), 1) << "the second start shows it no more";
+    EXPECT_EQ(count(ends), 1);
+    EXPECT_EQ(learned(), 1);
+}
+
 #ifdef QUARZO_SERVER_BIN
 TEST_F(AutoplayStoreTest, WithAServerTheRunEndsOnceBothUploadQueuesAreEmpty) {
     e2e::ServerProcess server(QUARZO_SERVER_BIN, (dir / "server.db").string(),
