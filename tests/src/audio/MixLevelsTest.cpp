@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,41 @@ class MixLevelsTest : public ::testing::Test {
         engine::ClipLoader::clearCache();
     }
 };
+
+Channel sine(int rate, double hz, double amplitude, double seconds) {
+    Channel out(std::size_t(seconds * rate));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<float>(amplitude *
+                                    std::sin(2.0 * std::numbers::pi * hz * double(i) / rate));
+    return out;
+}
+
+// The meter the mix is judged by reads the recommendation's reference tone right, at both rates,
+// and its block and gating rules hold.
+TEST(LoudnessMeterTest, ReadsReferenceTonesAndGatesSilence) {
+    for (int rate : {44100, 48000}) {
+        const Meter meter(rate);
+        const Channel tone = sine(rate, 997.0, 1.0, 3.0);
+        const Levels mono = meter.measure({&tone});
+        EXPECT_NEAR(mono.momentaryMaxLufs, -3.01, 0.05) << rate;
+        EXPECT_NEAR(mono.integratedLufs, -3.01, 0.05) << rate;
+        EXPECT_NEAR(mono.peakDb, 0.0, 0.01) << rate;
+        EXPECT_NEAR(mono.rmsDb, -3.01, 0.02) << rate;
+        EXPECT_NEAR(meter.measure({&tone, &tone}).integratedLufs, 0.0, 0.05) << "two channels";
+
+        // A 100 ms beep is judged over a 400 ms block: 6 dB under the held tone.
+        const Channel beep = sine(rate, 997.0, 1.0, 0.1);
+        EXPECT_NEAR(meter.measure({&beep}).momentaryMaxLufs, -9.03, 0.1) << rate;
+
+        // Silence between two stretches of tone is gated out of the integrated value (ungated,
+        // 4 s of tone in 10 s would read 4 LU lower); only the blocks straddling its edges count.
+        Channel gapped = sine(rate, 997.0, 0.1, 2.0);
+        gapped.resize(std::size_t(6 * rate), 0.0f);
+        const Channel tail = sine(rate, 997.0, 0.1, 2.0);
+        gapped.insert(gapped.end(), tail.begin(), tail.end());
+        EXPECT_NEAR(meter.measure({&gapped}).integratedLufs, -23.01, 0.5) << rate;
+    }
+}
 
 TEST_F(MixLevelsTest, MusicSitsAboutSixLuUnderTheEffects) {
     std::vector<double> effects;
