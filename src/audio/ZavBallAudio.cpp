@@ -64,6 +64,10 @@ void ZavBallAudio::CheckAudioStatus() {
         audioSource->setVolume(ZavGameConfig::IsAudioOn() ? 1.0f : 0.0f);
 }
 
+float ZavBallAudio::contactVolumeScale(float speed) {
+    return std::clamp(speed, 0.0f, kSoundSpeedLimit) * 0.25f;
+}
+
 void ZavBallAudio::PlayRandomClip(const std::vector<std::shared_ptr<engine::AudioClip>>& clips) {
     if (clips.empty())
         return;
@@ -76,7 +80,7 @@ void ZavBallAudio::PlayRandomClip(const std::vector<std::shared_ptr<engine::Audi
     audioSource->setPitch(1.15f - speed / 50.0f);
     const auto& clip =
         clips[static_cast<size_t>(engine::Random::rangeInt(0, static_cast<int>(clips.size())))];
-    audioSource->playOneShot(clip, speed * 0.25f);
+    audioSource->playOneShot(clip, contactVolumeScale(speed));
 }
 
 }  // namespace quarzo

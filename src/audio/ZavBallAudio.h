@@ -26,6 +26,9 @@ class ZavBallAudio : public engine::Component {
 
     // Source volume 1 with the sound-effects preference on, else 0.
     void CheckAudioStatus();
+    // The volume scale of a contact sound at the ball's speed: louder with speed, up to a limit.
+    static float contactVolumeScale(float speed);
+
     // One clip of `clips` at random, pitched and scaled by the ball's speed; nothing when empty.
     void PlayRandomClip(const std::vector<std::shared_ptr<engine::AudioClip>>& clips);
 

@@ -24,6 +24,7 @@ void ZavBmgController::awake() {
     instance = this;
     // Its own source, not the object's first one: the effects controller lives on the same object.
     audioSource = &gameObject().addComponent<engine::AudioSource>();
+    audioSource->setVolume(kMusicVolume);
     loadClips();
 }
 

@@ -16,6 +16,10 @@ namespace quarzo {
 // the in-game track during a game. A persistent singleton on the "Global" object.
 class ZavBmgController : public engine::Component {
   public:
+    // The music's source volume: the loops sit about 6 LU under the effects (which play at
+    // volume 1), so every throw, contact and chime stands out over them.
+    static constexpr float kMusicVolume = 0.47f;
+
     static ZavBmgController* instance;
     // Index 0: the out-of-game track; index 1: the in-game track.
     std::vector<std::shared_ptr<engine::AudioClip>> bmgClips;

@@ -51,7 +51,19 @@ Signal buttonClick() {
 }
 
 Signal countDownTick() {
-    Signal out = chipTone(midiToHz(91), 0.1, beepVoice());  // G6, a watch-alarm pitch
+    // An LED display's beep: a soft attack, then the tone dies away instead of holding, so a
+    // tick every second reads as a pulse rather than a buzz. Mostly the fundamental (a low-pass
+    // near the third harmonic) with a touch of its octave-and-fifth for the electronic edge.
+    ChipVoice voice = beepVoice();
+    voice.attack = 0.006;
+    voice.decay = 0.055;
+    voice.release = 0.05;
+    voice.brightness = 2.2;
+    Signal out = chipTone(midiToHz(91), 0.07, voice);  // G6, a watch-alarm pitch
+    ChipVoice soft = voice;
+    soft.shape = Oscillator::Shape::Triangle;
+    soft.brightness = 4.0;
+    mixInto(out, chipTone(midiToHz(91), 0.07, soft), 0, 0.6);
     return finish(std::move(out));
 }
 

@@ -19,13 +19,23 @@ using namespace quarzo::soundgen;
 
 namespace {
 
-// The ball plays contact sounds with a volume scale of speed / 4 (up to 3.75, +11.5 dB), so
-// impact clips sit near -18 LUFS with peaks 10 dB under full scale: a typical contact (scale
-// about 2) lands near the -12 LUFS of the other effects, and only the hardest ones (above
-// scale 3.2) reach the mixer's ceiling.
-constexpr LevelTarget kImpact{-18.0, false, -10.0};
+// The ball plays contact sounds with a volume scale of speed / 4. In play a ball meets the court
+// at up to about 6.5 m/s (scale 1.6; rolls on the ramp are far softer) and touches the ring, the
+// board and the floor gently (2 to 4 m/s), so their clips peak 6 dB under full scale. The pole is
+// hit hard (about 6 m/s), so it peaks 8 dB under. A ball-in brushes the net's colliders three or
+// four times within a few tenths of a second: the stack of swishes is the loudest moment of a
+// game, so the net is levelled lowest.
+constexpr LevelTarget kImpact{-16.0, false, -6.0};
+constexpr LevelTarget kHardImpact{-16.0, false, -8.0};
+constexpr LevelTarget kNet{-18.0, false, -10.0};
 constexpr LevelTarget kEffect{-12.0, false, -1.0};
 constexpr LevelTarget kClick{-14.0, false, -3.0};
+// The throw's whoosh plays at volume scale 1 with every shot, under the contacts that follow it:
+// air, not a hit.
+constexpr LevelTarget kWhoosh{-17.0, false, -6.0};
+// A count-down tick is short, so its 400 ms loudness understates it: the peak ceiling sets its
+// level, a little under the button click's.
+constexpr LevelTarget kBeep{-17.0, false, -8.0};
 constexpr LevelTarget kAmbience{-17.0, false, -3.0};
 constexpr LevelTarget kMusic{-18.0, true, -1.0};
 
@@ -46,9 +56,9 @@ std::vector<Effect> effects() {
     variants("floor", 4, floorImpact, kImpact);
     variants("ring", 4, ringImpact, kImpact);
     variants("board", 3, boardImpact, kImpact);
-    variants("pole", 3, poleImpact, kImpact);
-    variants("net", 3, netSwish, kImpact);
-    variants("woof", 2, throwWoof, kEffect);
+    variants("pole", 3, poleImpact, kHardImpact);
+    variants("net", 3, netSwish, kNet);
+    variants("woof", 2, throwWoof, kWhoosh);
     list.push_back({"ball_in_wind", windLoop, kAmbience});
     list.push_back({"goal", goal, kEffect});
     list.push_back({"goal_clear", goalClear, kEffect});
@@ -58,7 +68,7 @@ std::vector<Effect> effects() {
     list.push_back({"game_over", gameOver, kEffect});
     list.push_back({"pass_level", passLevel, kEffect});
     list.push_back({"button", buttonClick, kClick});
-    list.push_back({"count_down", countDownTick, kClick});
+    list.push_back({"count_down", countDownTick, kBeep});
     list.push_back({"ready_go", readyGo, kEffect});
     list.push_back({"get_coins", getCoins, kEffect});
     return list;

@@ -170,6 +170,8 @@ TEST_F(SoundControllersTest, SwitchingMusicOffAndOnRestartsTheTrackFromItsBeginn
     EXPECT_EQ(musicVoice()->clip, bmg->bmgClips[0]) << "no session core: the out-of-game track";
     EXPECT_DOUBLE_EQ(musicVoice()->position, 0.0);
     EXPECT_TRUE(musicVoice()->settings.loop);
+    EXPECT_FLOAT_EQ(musicVoice()->settings.gain, ZavBmgController::kMusicVolume)
+        << "the music keeps its place under the effects";
     EXPECT_EQ(device->liveVoices().size(), 2u) << "the click and the music, nothing left paused";
 }
 
