@@ -15,7 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game binary run headless for 30 frames on a data directory of its own.
+// The game binary run headless for 30 frames on a data directory of its own; --verbose echoes
+// every log line, since the console otherwise shows only faults.
 class HeadlessStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -27,7 +28,7 @@ class HeadlessStoreTest : public ::testing::Test {
 
     int run(const fs::path& dataDir) {
         const std::string command =
-            std::string(QUARZO_GAME_BIN) + " --headless --frames 30 --data-dir " +
+            std::string(QUARZO_GAME_BIN) + " --headless --verbose --frames 30 --data-dir " +
             dataDir.string() +
             " --server http://127.0.0.1:" + std::to_string(testing_http::unusedPort()) +
             "/quarzo > " + (dir / "out.log").string() + " 2>&1";
@@ -57,8 +58,7 @@ class HeadlessStoreTest : public ::testing::Test {
 TEST_F(HeadlessStoreTest, FirstRunCreatesTheStoreAndASecondInsertsNothing) {
     const fs::path data = dir / "data";
     ASSERT_EQ(run(data), 0) << output();
-    if (output().find("DBControlle.FirstInit") == std::string::npos)
-        GTEST_SKIP() << "the boot scene does not create the data singletons yet";
+    ASSERT_NE(output().find("DBControlle.FirstInit"), std::string::npos) << output();
     ASSERT_TRUE(fs::is_regular_file(data / "quarzo"));
     std::string first;
     {
@@ -83,8 +83,6 @@ TEST_F(HeadlessStoreTest, DamagedDatabaseStopsStartUpAndIsLeftAsItWas) {
     const std::string garbage(8192, 'g');
     std::ofstream(data / "quarzo", std::ios::binary) << garbage;
     run(data);
-    if (output().find("DBControlle.FirstInit") == std::string::npos)
-        GTEST_SKIP() << "the boot scene does not create the data singletons yet";
     EXPECT_NE(output().find("DBController cannot open the database " + (data / "quarzo").string()),
               std::string::npos)
         << output();
