@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -80,25 +81,45 @@ class SqliteFile : public ::testing::Test {
         std::filesystem::copy_file(FIXTURES / "server-v1.sqlite", path);
     }
 
-    // Every row of every table, as text in id order.
+    // Every row of every table, as text in id order, in the columns that the first call found (so
+    // a later layout's new columns stay out of the comparison).
     std::string contents() {
-        SqliteConnection connection(path, false);
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         std::string text;
         for (const auto& table : TABLES) {
-            Statement& all =
-                connection.statement(table == "players" ? "SELECT * FROM players ORDER BY uid"
-                                     : table == "games" ? "SELECT * FROM games ORDER BY id"
-                                                        : "SELECT * FROM bookings ORDER BY id");
-            Use use(all);
-            while (use.step()) {
-                const int columns = sqlite3_column_count(all.get());
-                for (int c = 0; c < columns; ++c) {
-                    text += use.text(c) + "|";
+            std::string& list = _columns[table];
+            if (list.empty()) {
+                for (const auto& name :
+                     column(db, "SELECT name FROM pragma_table_info('" + table + "')")) {
+                    list += (list.empty() ? "" : ", ") + name;
                 }
-                text += "\n";
+            }
+            for (const auto& row :
+                 column(db, "SELECT " + list + " FROM " + table + " ORDER BY 1")) {
+                text += row + "\n";
             }
         }
+        sqlite3_close(db);
         return text;
+    }
+
+    // The rows of a query, each as its columns' texts joined by "|".
+    static std::vector<std::string> column(sqlite3* db, const std::string& sql) {
+        std::vector<std::string> rows;
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                const auto* value = sqlite3_column_text(statement, c);
+                row += std::string(c > 0 ? "|" : "") +
+                       (value != nullptr ? reinterpret_cast<const char*>(value) : "");
+            }
+            rows.push_back(row);
+        }
+        sqlite3_finalize(statement);
+        return rows;
     }
 
     std::int64_t version() { return sqliteSchemaVersion(path); }
@@ -107,6 +128,7 @@ class SqliteFile : public ::testing::Test {
 
   private:
     std::unique_ptr<TestDatabase> _database;
+    std::map<std::string, std::string> _columns;
 };
 
 TEST_F(SqliteFile, TodaysFileIsStampedInPlaceAndKeepsEveryRow) {
@@ -237,14 +259,24 @@ class PostgresDatabase : public ::testing::Test {
         work.commit();
     }
 
+    // As for SQLite: the columns that the first call found, rows in key order.
     std::string contents() {
         pqxx::connection connection(url);
         pqxx::nontransaction work(connection);
         std::string text;
         for (const auto& table : TABLES) {
+            std::string& list = _columns[table];
+            if (list.empty()) {
+                list = work.exec_params1(
+                               "SELECT string_agg(quote_ident(column_name), ' || ''|'' || ' ORDER "
+                               "BY ordinal_position) FROM information_schema.columns WHERE "
+                               "table_schema = current_schema() AND table_name = $1",
+                               table)[0]
+                           .as<std::string>();
+            }
             const std::string key = table == "players" ? "uid" : "id";
-            text += work.exec1("SELECT coalesce(string_agg(t::text, E'\\n' ORDER BY " + key +
-                               "), '') FROM " + table + " AS t")[0]
+            text += work.exec1("SELECT coalesce(string_agg(" + list + ", E'\\n' ORDER BY " + key +
+                               "), '') FROM " + table)[0]
                         .as<std::string>() +
                     "\n";
         }
@@ -265,6 +297,7 @@ class PostgresDatabase : public ::testing::Test {
 
   private:
     std::unique_ptr<TestDatabase> _database;
+    std::map<std::string, std::string> _columns;
 };
 
 TEST_F(PostgresDatabase, TodaysDatabaseIsStampedInPlaceAndKeepsEveryRow) {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 
 #include "StoreFixture.h"
@@ -25,11 +26,21 @@ std::string fileBytes(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every row of every table as text, each table in key order; and the file's version.
-std::string contentsOf(SqliteConnection& con) {
+// Every row of every table as text, each table in key order, in the columns that `columns`
+// names per table; the first call fills `columns` from the file as it is then, so a later layout's
+// new columns are left out of the comparison.
+std::string contentsOf(SqliteConnection& con, std::map<std::string, std::string>& columns) {
     std::string text;
     for (const char* table : TABLES) {
-        SqliteStatement rows = con.prepare(std::string("SELECT * FROM ") + table + " ORDER BY 1");
+        std::string& list = columns[table];
+        if (list.empty()) {
+            SqliteStatement names = con.prepare("SELECT name FROM pragma_table_info(?)");
+            names.bind(1, table);
+            while (names.step())
+                list += (list.empty() ? "" : ", ") + names.getText(0);
+        }
+        SqliteStatement rows =
+            con.prepare("SELECT " + list + " FROM " + std::string(table) + " ORDER BY 1");
         while (rows.step()) {
             for (int c = 0; c < rows.columnCount(); ++c)
                 text += rows.getText(c) + "|";
@@ -48,13 +59,16 @@ class SchemaVersionTest : public StoreFixture {
     }
     std::string fileContents() {
         auto con = SqliteConnection::open(dbPath());
-        return contentsOf(*con);
+        return contentsOf(*con, columns);
     }
+    std::string contents() { return contentsOf(con(), columns); }
     std::int64_t fileVersion() {
         auto con = SqliteConnection::open(dbPath());
         return con->queryInt64("PRAGMA user_version");
     }
     static int latest() { return latestSchemaVersion(DBController::schemaSteps()); }
+
+    std::map<std::string, std::string> columns;
 };
 
 TEST_F(SchemaVersionTest, TodaysDatabaseIsStampedInPlaceAndKeepsEveryRow) {
@@ -62,7 +76,7 @@ TEST_F(SchemaVersionTest, TodaysDatabaseIsStampedInPlaceAndKeepsEveryRow) {
     const std::string before = fileContents();
     open();
     EXPECT_EQ(con().queryInt64("PRAGMA user_version"), latest());
-    EXPECT_EQ(contentsOf(con()), before);
+    EXPECT_EQ(contents(), before);
     // What the fixture's game left, read back by the stores.
     EXPECT_EQ(DataPlayer::getInstance().getNumCoin(), 292);
     EXPECT_EQ(DataPlayer::getInstance().getBestTimeMode(), 47);
@@ -88,7 +102,7 @@ TEST_F(SchemaVersionTest, OpeningACurrentDatabaseRunsNoStep) {
     open(false);
     EXPECT_EQ(migrateSchema(con(), DBController::schemaSteps()), 0);
     initStores();
-    EXPECT_EQ(contentsOf(con()), before);
+    EXPECT_EQ(contents(), before);
     EXPECT_EQ(con().queryInt64("PRAGMA user_version"), latest());
 }
 
@@ -134,7 +148,7 @@ TEST_F(SchemaVersionTest, LaterStepsRunOnceWithTheirBackFillAndAFailedStepIsUndo
     EXPECT_EQ(migrateSchema(con(), stepsWithBackFill(false)), 2);
     EXPECT_EQ(migrateSchema(con(), stepsWithBackFill(false)), 0);
     EXPECT_EQ(con().queryInt64("PRAGMA user_version"), 2);
-    EXPECT_EQ(contentsOf(con()), before);
+    EXPECT_EQ(contents(), before);
     EXPECT_EQ(con().queryText("SELECT group_concat(event || ':' || total) FROM t_event_total"),
               "1:140,2:52");
 
