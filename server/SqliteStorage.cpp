@@ -5,56 +5,10 @@
 
 #include "RankSelection.h"
 #include "SqliteConnection.h"
+#include "SqliteSchema.h"
 #include "SqliteWriteQueue.h"
 
 namespace quarzo {
-namespace {
-
-constexpr const char* SCHEMA = R"sql(
-CREATE TABLE IF NOT EXISTS players (
-  uid INTEGER PRIMARY KEY AUTOINCREMENT,
-  device_id INTEGER NOT NULL,
-  device_key TEXT NOT NULL,
-  model TEXT NOT NULL DEFAULT '',
-  width INTEGER NOT NULL DEFAULT 0,
-  height INTEGER NOT NULL DEFAULT 0,
-  ver TEXT NOT NULL DEFAULT '',
-  created_at INTEGER NOT NULL,
-  last_login_at INTEGER NOT NULL,
-  gem INTEGER NOT NULL DEFAULT 0,
-  charge_gem INTEGER NOT NULL DEFAULT 0,
-  coin INTEGER NOT NULL DEFAULT 0,
-  uname TEXT NOT NULL DEFAULT '',
-  avatar INTEGER NOT NULL DEFAULT 1,
-  dress TEXT NOT NULL DEFAULT '',
-  snapshot_at INTEGER NOT NULL DEFAULT 0,
-  luckyshot_time INTEGER NOT NULL DEFAULT 0,
-  luckyshot_fail_days INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS games (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  uid INTEGER NOT NULL, level INTEGER NOT NULL, pass INTEGER NOT NULL, score INTEGER NOT NULL,
-  boosters TEXT NOT NULL, inter_ad INTEGER NOT NULL, shoot INTEGER NOT NULL,
-  goal INTEGER NOT NULL, remain INTEGER NOT NULL, revive_num INTEGER NOT NULL,
-  revive_ad INTEGER NOT NULL, revive_gem INTEGER NOT NULL, revive_cant INTEGER NOT NULL,
-  start_time_local INTEGER NOT NULL, end_time_local INTEGER NOT NULL,
-  start_time INTEGER NOT NULL, end_time INTEGER NOT NULL, ver TEXT NOT NULL,
-  flags INTEGER NOT NULL, received_at INTEGER NOT NULL,
-  UNIQUE (uid, level, start_time, end_time, start_time_local, end_time_local));
-CREATE INDEX IF NOT EXISTS games_by_score ON games (level, score DESC, end_time, uid, flags)
-  WHERE flags = 0;
-CREATE INDEX IF NOT EXISTS games_by_end ON games (level, end_time, score, uid, flags) WHERE flags = 0;
-CREATE TABLE IF NOT EXISTS bookings (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  uid INTEGER NOT NULL, device_id INTEGER NOT NULL, local_id INTEGER NOT NULL,
-  event INTEGER NOT NULL, type INTEGER NOT NULL, delta INTEGER NOT NULL, result INTEGER NOT NULL,
-  note TEXT NOT NULL, time INTEGER NOT NULL, time_local INTEGER NOT NULL,
-  checksum TEXT NOT NULL, ver TEXT NOT NULL, flags INTEGER NOT NULL,
-  received_at INTEGER NOT NULL,
-  UNIQUE (uid, device_id, local_id));
-)sql";
-
-}  // namespace
-
 namespace {
 
 constexpr const char* INSERT_PLAYER =
@@ -105,8 +59,11 @@ constexpr const char* COUNTS =
 SqliteStorage::SqliteStorage(const std::string& path, const StorageOptions& options)
     : _periodScanLimit(options.periodScanLimit), _path(path) {
     const bool fullSync = options.sqliteFullSync;
+    const auto& steps = sqliteSchemaSteps();
+    // Checked before the writer opens: opening turns on WAL, which a refused file must not see.
+    refuseNewerSchema("sqlite " + path, sqliteSchemaVersion(path), latestSchemaVersion(steps));
     auto writer = std::make_unique<SqliteConnection>(path, fullSync);
-    writer->exec(SCHEMA);
+    migrateSqliteSchema(*writer, path, steps);
     _writes = std::make_unique<SqliteWriteQueue>(std::move(writer));
     _pool = std::make_unique<ConnectionPool<SqliteConnection>>(
         options.connections < 1 ? 1 : options.connections,

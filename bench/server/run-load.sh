@@ -37,68 +37,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() {
-  local port
-  for port in $(seq 18100 18999 | shuf); do
-    (echo >/dev/tcp/127.0.0.1/$port) 2>/dev/null || { echo $port; return; }
-  done
-}
+source "$here/load-common.sh"
 
-wait_until_up() {
-  for _ in $(seq 1 200); do
-    curl -s -o /dev/null "$1" && return 0
-    sleep 0.05
-  done
-  echo "run-load: nothing answers at $1"; exit 1
-}
-
-now=$(date -u +%s)
-seed_sql() {
-  # Players, then games spread over the last 58 days: 2 levels, scores plausible for their goals.
-  local series=$1 random=$2
-  cat <<SQL
-INSERT INTO players (device_id, device_key, model, width, height, ver, created_at, last_login_at,
-                     uname, avatar, luckyshot_time)
-SELECT i, 'seed' || i, 'bench', 720, 1280, '0.1.0', $now, $now, 'player' || i, 1 + i % 20, $now
-FROM $(printf "$series" $players) AS n(i);
-INSERT INTO games (uid, level, pass, score, boosters, inter_ad, shoot, goal, remain, revive_num,
-                   revive_ad, revive_gem, revive_cant, start_time_local, end_time_local,
-                   start_time, end_time, ver, flags, received_at)
-SELECT 1 + (i * 7919) % $players, 9901 + i % 2, 1, 2 * g + i % (g + 1), '', 1, g + 3, g, 0, 0, 0, 0,
-       0, t - 60, t, t - 60, t, '0.1.0', 0, t
-FROM (SELECT i, $(printf "$random" 100) AS g, $now - i * 5 AS t
-      FROM $(printf "$series" $rows) AS n(i)) AS s;
-SQL
-}
-
-echo "run-load: seeding $rows game rows ($backend)"
-start_seed=$(date +%s)
-if [ "$backend" = postgresql ]; then
-  # Commits are flushed to disk, as they would be in service.
-  PG_FSYNC=on bash "$here/../../tests/server/pg-start.sh" "$work/pg" >/dev/null
-  [ -f "$work/pg/url" ] || { echo "run-load: PostgreSQL: $(cat "$work/pg/skip-reason")"; exit 1; }
-  db=$(cat "$work/pg/url")
-else
-  db=$work/load.db
-fi
-# The server lays out the tables and indexes; the rows then go in with one bulk statement.
-port=$(free_port)
-"$server_bin" --port "$port" --db "$db" --no-access-log 2>"$work/schema.log" &
-pids+=($!)
-wait_until_up "http://127.0.0.1:$port/quarzo/time?uid=0"
-kill "${pids[-1]}"; wait "${pids[-1]}" || true; unset 'pids[-1]'
-if [ "$backend" = postgresql ]; then
-  seed_sql "generate_series(1::bigint, %d)" "(random() * %d)::bigint" | psql -q -v ON_ERROR_STOP=1 "$db"
-  psql -q "$db" -c "VACUUM ANALYZE"
-else
-  {
-    echo "PRAGMA journal_mode=WAL; BEGIN;"
-    seed_sql "(WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %d) SELECT i FROM c)" \
-             "abs(random()) %% %d"
-    echo "COMMIT; ANALYZE;"
-  } | sed 's/ AS n(i)/ AS n/' | sqlite3 "$db"
-fi
-echo "run-load: seeded in $(( $(date +%s) - start_seed )) s"
+seed_database
 
 run_wrk() {  # name url [lua]
   local name=$1 url=$2 script=${3:-}
@@ -110,6 +51,14 @@ run_wrk() {  # name url [lua]
   p99=$(awk '$1 == "99%" {print $2}' "$work/$name.wrk")
   errors=$(awk '/Non-2xx/ {n += $NF} /Socket errors/ {gsub(",", ""); n += $4 + $6 + $8 + $10} END {print n + 0}' "$work/$name.wrk")
   echo "$name $rps $p99 $errors" >> "$work/results"
+}
+
+count_bookings() {
+  if [ "$backend" = postgresql ]; then
+    psql -Atq "$db" -c "SELECT count(*) FROM bookings"
+  else
+    sqlite3 "$db" "SELECT count(*) FROM bookings"
+  fi
 }
 
 start_server() {  # extra options...
@@ -135,7 +84,12 @@ login=$(curl -s "$base/login?uid=0&ver=0.1.0&did=load-bench&model=bench&width=72
 export QUARZO_UID=$(echo "$login" | sed -n 's/.*"uid":\([0-9]*\).*/\1/p')
 export QUARZO_DID=$(echo "$login" | sed -n 's/.*"did":\([0-9]*\).*/\1/p')
 export QUARZO_SUM=$(printf 'SINGLE_ARCADE_COIN_50_150' | sha1sum | awk '{print toupper($1)}')
+# The write figure is rows that the database holds afterwards (each committed and synced before
+# its reply), not replies: a retry of a held row is answered too but stores nothing.
+rows_before=$(count_bookings)
 run_wrk report_booking "$base/report_booking" "$here/booking.lua"
+rows_after=$(count_bookings)
+answered=$(awk '/requests in/ {print $1}' "$work/report_booking.wrk")
 run_wrk queryrank-7d-cached "$base/queryrank?uid=1&ver=0.1.0&l=9901&day=7"
 stop_server
 start_server --rank-cache-ms 0
@@ -153,3 +107,7 @@ while read -r name rps p99 errors; do
   ratio=$(awk -v a="$rps" -v b="$fixed_rps" 'BEGIN {printf "%.2f", a / b}')
   printf '%-22s %12s %10s %8s %18s\n' "$name" "$rps" "$p99" "$errors" "$ratio"
 done < "$work/results"
+new_rows=$((rows_after - rows_before))
+echo
+echo "report_booking: $answered replies, $new_rows new ledger rows in the database" \
+  "($(awk -v n="$new_rows" -v d="$duration" 'BEGIN {printf "%.0f", n / d}') rows/s)"

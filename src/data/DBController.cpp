@@ -86,6 +86,8 @@ void DBController::FirstInit() {
     engine::log("DBControlle.FirstInit " + engine::DataDirectory::path());
     openErrorText().clear();
     dbcon = SqliteConnection::open(databasePath());
+    // Before anything writes to it, WAL included: a file of a later build stays as it was.
+    refuseNewerSchema(*dbcon, schemaSteps());
     // Durability of the wallet: WAL with synchronous FULL syncs the log at every commit, so a
     // committed change survives a killed process and a power cut alike; NORMAL would survive
     // only the former. The cost is one fsync per wallet change, a few per game.
@@ -94,12 +96,22 @@ void DBController::FirstInit() {
     dbcon->exec("PRAGMA synchronous=FULL");
 }
 
+const std::vector<SchemaStep>& DBController::schemaSteps() {
+    static const std::vector<SchemaStep> steps = {
+        {1, "the tables of the five record stores",
+         [](SqliteConnection&) {
+             DataPlayer::getInstance().initTables();
+             DataAchieve::getInstance().initTables();
+             DataDress::getInstance().initTables();
+             DataBooking::getInstance().initTables();
+             DataLevelsTry::getInstance().initTables();
+         }},
+    };
+    return steps;
+}
+
 void DBController::initTables() {
-    DataPlayer::getInstance().initTables();
-    DataAchieve::getInstance().initTables();
-    DataDress::getInstance().initTables();
-    DataBooking::getInstance().initTables();
-    DataLevelsTry::getInstance().initTables();
+    migrateSchema(getCon(), schemaSteps());
 }
 
 bool DBController::isColumnExists(const std::string& table, const std::string& column) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "data/SchemaSteps.h"
 #include "data/SqliteConnection.h"
 #include "engine/core/Component.h"
 
@@ -25,10 +26,15 @@ class DBController : public engine::Component {
     // The connection of the live instance, for the record stores.
     static SqliteConnection& connection();
 
-    // Opens (creating when missing) the database file; fails with SqliteError.
+    // Opens (creating when missing) the database file; fails with SqliteError, leaving the file
+    // untouched, when a later build has laid it out.
     void FirstInit();
-    // Creates every store's table, in the fixed order.
+    // Brings the file to the latest layout: runs the schema steps it has not had yet.
     void initTables();
+    // The layouts of the database, oldest first. Version 1 is every store's table set-up in the
+    // fixed order (what a file made before versions were kept already has); a later change of a
+    // table is a new step at the end of this list, never an edit of a store's initTables().
+    static const std::vector<SchemaStep>& schemaSteps();
     bool isColumnExists(const std::string& table, const std::string& column);
     void addColumnIfNotExists(const std::string& table, const std::string& column,
                               const std::string& type);
