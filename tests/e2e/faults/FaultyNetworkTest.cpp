@@ -34,11 +34,14 @@ using testing_faults::FaultSchedule;
 struct Game {
     const char* mode;
     unsigned seed;
+    int revives = 0;
+    bool doubleReward = false;  // a second ledger row for the game
 };
 
 // Played in order on one data directory: the first ones through the proxy, the last one
 // straight to the server (the clean run that lets the upload queues drain).
-const std::vector<Game> kFaultyGames = {{"time", 21}, {"endless", 22}};
+const std::vector<Game> kFaultyGames = {
+    {"time", 21, 0, true}, {"endless", 22, 1, true}, {"time", 24, 1, false}};
 const Game kCleanGame = {"time", 23};
 
 struct GameRun {
@@ -47,7 +50,8 @@ struct GameRun {
     int play(const Game& game, const std::string& server, int serial) const {
         std::ostringstream command;
         command << QUARZO_GAME_BIN << " --headless --data-dir " << (dir / "data").string()
-                << " --autoplay " << game.mode << " --seed " << game.seed
+                << " --autoplay " << game.mode << " --seed " << game.seed << " --revives "
+                << game.revives << (game.doubleReward ? " --double" : "")
                 << (server.empty() ? "" : " --server " + server) << " > "
                 << (dir / ("out-" + std::to_string(serial))).string() << " 2>> "
                 << (dir / "err.log").string();
@@ -160,6 +164,7 @@ TEST_P(FaultyNetworkTest, GamesPlayOnAndEveryRowReachesTheServerOnce) {
         ++matched;
     }
     EXPECT_EQ(matched, ledgerRows);
+    std::cout << "ledger rows on the server: " << matched << " of " << ledgerRows << "\n";
 
     // Every game was uploaded (the game deletes a log row once confirmed) and stored once.
     EXPECT_EQ(game->queryInt64("SELECT COUNT(*) FROM t_level_try"), 0) << run.log();
