@@ -113,11 +113,10 @@ TEST_P(FaultyNetworkTest, GamesPlayOnAndEveryRowReachesTheServerOnce) {
     const std::vector<std::string>& expected = resultsWithoutServer();
     ASSERT_EQ(expected.size(), kFaultyGames.size() + 1);
 
+    const int serverPort = testing_http::unusedPort();
     e2e::ServerProcess server(QUARZO_SERVER_BIN, (run.dir / "server.db").string(),
-                              (run.dir / "server.log").string(), testing_http::unusedPort());
+                              (run.dir / "server.log").string(), serverPort);
     ASSERT_TRUE(server.start());
-    const std::string direct = server.baseUrl();
-    const int serverPort = std::stoi(direct.substr(direct.rfind(':') + 1));
     {
         FaultProxy proxy(serverPort, FaultSchedule{.seed = GetParam(), .faultShare = 0.5});
         for (std::size_t i = 0; i < kFaultyGames.size(); ++i) {
@@ -131,7 +130,7 @@ TEST_P(FaultyNetworkTest, GamesPlayOnAndEveryRowReachesTheServerOnce) {
         EXPECT_GT(proxy.requests() - proxy.injected(Fault::None), 0) << "no fault was injected";
     }
     const int clean = static_cast<int>(kFaultyGames.size());
-    ASSERT_EQ(run.play(kCleanGame, direct, clean), 0) << run.log();
+    ASSERT_EQ(run.play(kCleanGame, server.baseUrl(), clean), 0) << run.log();
     EXPECT_EQ(run.result(clean), expected.back());
     server.stop();
 
