@@ -30,14 +30,20 @@ VirtualClock::VirtualClock(double frameSeconds)
     : frameSeconds_(frameSeconds), startEpochMillis_(systemEpochMillis()) {}
 
 double VirtualClock::now() {
-    if (busy_ && frames_ >= 0 && busy_()) {
-        const auto wall = std::chrono::steady_clock::now();
-        if (!holdingSince_)
-            holdingSince_ = wall;
-        if (std::chrono::duration<double>(wall - *holdingSince_).count() < maxHoldSeconds_)
-            return static_cast<double>(frames_) * frameSeconds_;
-    } else {
-        holdingSince_.reset();
+    // The next frame waits while `busy` says so: frames of zero time would let per-frame logic
+    // (the autoplay bot's finger, counted frames) run on while the game's time stands.
+    if (busy_ && frames_ >= 0) {
+        bool busy = busy_();
+        while (busy) {
+            const auto wall = std::chrono::steady_clock::now();
+            if (!holdingSince_)
+                holdingSince_ = wall;
+            if (std::chrono::duration<double>(wall - *holdingSince_).count() >= maxHoldSeconds_)
+                break;  // past the bound time runs until the client is idle again
+            busy = busy_();
+        }
+        if (!busy)
+            holdingSince_.reset();
     }
     ++frames_;
     return static_cast<double>(frames_) * frameSeconds_;

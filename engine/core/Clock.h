@@ -51,10 +51,12 @@ class VirtualClock : public Clock {
     double now() override;
     long long epochMillis() override;
 
-    // Holds virtual time while `busy` says so (requests to a real server in flight), for at most
-    // `maxHoldSeconds` of wall time at a stretch: a reply then lands at the same virtual time on
-    // a fast or a loaded machine, instead of after more game time where the machine is slower.
-    // A server that never answers only delays the run by the bound.
+    // Holds the next frame while `busy` says so (requests to a real server in flight), for at
+    // most `maxHoldSeconds` of wall time at a stretch: now() asks `busy` again and again, so it
+    // is where the caller moves its requests on (and may wait a moment for their sockets). A
+    // reply then lands in the same frame at the same virtual time on a fast or a loaded machine,
+    // and no frame runs while time stands. A server that never answers only delays the run by
+    // the bound.
     void holdWhile(std::function<bool()> busy, double maxHoldSeconds);
 
   private:

@@ -266,6 +266,12 @@ void HttpClient::poll() {
     }
 }
 
+void HttpClient::waitForActivity(int milliseconds) {
+    if (transfers_.empty())
+        return;
+    curl_multi_poll(multi_->handle, nullptr, 0, milliseconds, nullptr);
+}
+
 std::size_t HttpClient::inFlight() const {
     return transfers_.size();
 }

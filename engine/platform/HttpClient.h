@@ -56,6 +56,9 @@ class HttpClient : public Subsystem {
     // it after the frame's updates, so a task resumes in the frame its reply was read.
     void poll();
     void afterUpdate() override { poll(); }
+    // Blocks until a transfer's socket has something to do or `milliseconds` passed; for a
+    // headless run that waits for its replies (never within a frame of the game).
+    void waitForActivity(int milliseconds);
 
     std::size_t inFlight() const;
     const HttpOptions& options() const { return options_; }

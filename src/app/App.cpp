@@ -151,8 +151,17 @@ int runApp(const AppOptions& options) {
     // at the same game time however busy the machine is (a run without one stays as it was).
     if (virtualClock && !options.server.empty()) {
         constexpr double kMaxWaitForServerSeconds = 10.0;
-        virtualClock->holdWhile([&engine] { return engine::HttpClient::of(engine).inFlight() > 0; },
-                                kMaxWaitForServerSeconds);
+        constexpr int kPollMilliseconds = 5;
+        virtualClock->holdWhile(
+            [&engine] {
+                engine::HttpClient& http = engine::HttpClient::of(engine);
+                http.poll();
+                if (http.inFlight() == 0)
+                    return false;
+                http.waitForActivity(kPollMilliseconds);
+                return true;
+            },
+            kMaxWaitForServerSeconds);
     }
 
     // 4. The run mode: the bot's throws, a whole game by the bot, the store by the bot, or the

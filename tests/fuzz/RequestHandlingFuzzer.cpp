@@ -2,71 +2,22 @@
 // endpoint from the path (endpointFromPath), then GameService::handle with the query string and
 // the form body, as the transport calls it for a parsed request, storing into a real SQLite
 // database. The input is the path with its query ("/login?uid=0&..."), a line "---", then the
-// form body. The transport's own part (request line, headers, method, prefix, rate limits) is
-// not reached here: it is being replaced, and gets its target with the new one.
+// form body. The HTTP layer in front of it (request line, headers, method, prefix) is
+// fuzz_http_conversation's.
 #include <nlohmann/json.hpp>
 
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "GameService.h"
+#include "FuzzServer.h"
 #include "QueryValues.h"
-#include "SqliteStorage.h"
 
 using namespace quarzo;
 
 namespace {
-
-// The SQLite backend, with device ids counted instead of drawn from the secure random source:
-// a run is then the same every time, and the fuzzer can learn a device id from a login reply.
-class CountedDeviceIds : public Storage {
-  public:
-    explicit CountedDeviceIds(const std::string& path)
-        : inner_(path, StorageOptions{.connections = 1, .sqliteFullSync = false}) {}
-
-    PlayerIdentity createPlayer(const LoginInfo& login, std::int64_t) override {
-        return inner_.createPlayer(login, ++lastDeviceId_);
-    }
-    std::optional<PlayerRecord> findPlayer(std::int64_t uid) override {
-        return inner_.findPlayer(uid);
-    }
-    void recordLogin(std::int64_t uid, const LoginInfo& login) override {
-        inner_.recordLogin(uid, login);
-    }
-    bool saveSnapshot(std::int64_t uid, const ProfileSnapshot& snapshot) override {
-        return inner_.saveSnapshot(uid, snapshot);
-    }
-    StoredRow storeGame(const GameReport& game) override { return inner_.storeGame(game); }
-    StoredRow storeBooking(const BookingReport& booking) override {
-        return inner_.storeBooking(booking);
-    }
-    std::vector<RankEntry> queryRank(std::int64_t level, std::int64_t endedSince,
-                                     int limit) override {
-        return inner_.queryRank(level, endedSince, limit);
-    }
-    RowCounts counts() override { return inner_.counts(); }
-
-  private:
-    SqliteStorage inner_;
-    std::int64_t lastDeviceId_ = 1000;
-};
-
-struct Server {
-    Server()
-        : storage(scratch.file("server.sqlite")),
-          // A fixed clock (2026-01-01 00:00:00 UTC) and no reuse of leaderboard replies, which
-          // would hang on wall time.
-          service(storage, ServiceSettings{.rankCacheMilliseconds = 0,
-                                           .clock = [] { return std::int64_t{1767225600}; }}) {}
-    fuzz::ScratchFolder scratch;
-    CountedDeviceIds storage;
-    GameService service;
-};
 
 void checkReply(const ServiceReply& reply, std::string_view request) {
     const int s = reply.status;
@@ -90,7 +41,7 @@ void checkReply(const ServiceReply& reply, std::string_view request) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Server server;
+    static fuzz::ServiceOnSqlite server;
     const auto split = fuzz::parts(fuzz::bytes(data, size), 2);
     const std::string_view target = split[0];
     const std::size_t mark = target.find('?');
