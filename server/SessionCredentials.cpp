@@ -209,6 +209,9 @@ CredentialCheck SessionCredentials::check(std::string_view credential, std::int6
         return CredentialCheck::Refused;
     }
     const std::size_t macAt = credential.rfind('.');
+    if (macAt < 3) {
+        return CredentialCheck::Refused;
+    }
     const std::string_view payload = credential.substr(0, macAt);
     const std::string_view mac = credential.substr(macAt + 1);
     std::int64_t values[3] = {};
