@@ -104,7 +104,7 @@ engine::Task ProfileController::Login() {
         LoginAfter(LOGIN_RETRY_SECONDS);
         co_return;
     }
-    engine::log("ProfileController.Login Received: " + ServerReply::trimmed(result.body));
+    engine::log("ProfileController.Login Received: " + ServerReply::forLog(result.body));
     const LoginReply reply = LoginReply::read(result.body);
     if (!reply.usable) {
         // Typically a gateway's error page: try again later rather than stay anonymous all run.
@@ -273,7 +273,7 @@ engine::Task ProfileController::RequestRecoveryCode() {
             recoveryStatus_ = RecoveryStatus::CodeShown;
         } else {
             engine::log("ProfileController.RequestRecoveryCode Received: " +
-                        ServerReply::trimmed(result.body));
+                        ServerReply::forLog(result.body));
             recoveryStatus_ = RecoveryStatus::Failed;
         }
         co_return;
@@ -297,7 +297,7 @@ engine::Task ProfileController::Recover(std::string code) {
     }
     const std::optional<RecoverReply> reply = RecoverReply::read(result.body);
     if (!reply) {
-        engine::log("ProfileController.Recover Received: " + ServerReply::trimmed(result.body));
+        engine::log("ProfileController.Recover Received: " + ServerReply::forLog(result.body));
         recoveryStatus_ = RecoveryStatus::Refused;
         co_return;
     }
