@@ -206,6 +206,9 @@ engine::Task ProfileController::UploadBooking() {
 }
 
 bool ProfileController::RenewCredential(int sentGeneration) {
+    // Without a uid a login would make a new player: the first login gives the credential.
+    if (DataPlayer::getInstance().Uid() <= 0)
+        return false;
     if (renewing_ || SessionCredential::generation() != sentGeneration)
         return true;
     if (credentialRenewals_ >= MAX_CREDENTIAL_RENEWALS) {

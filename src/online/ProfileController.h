@@ -53,8 +53,8 @@ class ProfileController : public engine::Component {
 
     // A write was refused for the credential it carried (of SessionCredential::generation()
     // `sentGeneration`). True when the write may be sent again: a newer credential is held
-    // already, or a new login is under way (isRenewingCredential()). False past
-    // MAX_CREDENTIAL_RENEWALS: the write waits for the next run.
+    // already, or a new login is under way (isRenewingCredential()). False before the first
+    // login gave a uid, and past MAX_CREDENTIAL_RENEWALS: the write waits for the next run.
     bool RenewCredential(int sentGeneration);
     bool isRenewingCredential() const { return renewing_; }
     // A write was accepted: refusals start counting afresh.

@@ -192,6 +192,28 @@ TEST_F(SessionCredentialTest, CredentialRefusedForGoodEndsWithRowsStillQueued) {
     EXPECT_EQ(count("t_booking WHERE server_id = 0"), 1);
 }
 
+// Before any login gave a uid, a refused snapshot (the panel's, at uid 0) starts no login of its
+// own: that one would make a new player.
+TEST_F(SessionCredentialTest, RefusalBeforeTheFirstLoginStartsNoOtherLogin) {
+    refuseMissing = true;
+    server->setScript([this](const Request& r) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (r.path == "/quarzo/login") {
+            ++logins;
+            return Action::reply(R"({"ret":1})");
+        }
+        return Action::reply(R"({"ret":403,"error":"credential required"})", 403);
+    });
+    startUp();
+    step(1.0 / 60.0);
+    ASSERT_FALSE(profile->isLoggedIn());
+    profile->DoSnapshot();
+    step(5.0);
+    EXPECT_EQ(loginCount(), 1);
+    EXPECT_EQ(requestsTo("/snapshot"), 1);
+    EXPECT_FALSE(profile->lastSnapshotReply().stored);
+}
+
 TEST(ServerReplyForLog, HidesCredentialAndRecoveryCode) {
     struct Case {
         std::string body;
