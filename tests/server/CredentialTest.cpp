@@ -1,5 +1,6 @@
 // Session credentials on every write path, key rotation, the key file, account recovery, the
 // rate limit per credential and what the access log leaves out.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <functional>
 
 #include "BackendTest.h"
+#include "ChildProcess.h"
 #include "GameRequestHandler.h"
 #include "LedgerChecks.h"
 #include "SessionCredentials.h"
@@ -606,6 +608,98 @@ TEST(RecoveryCodes, FreshCodesReadBackAndDifferAndLookAlikesReadTheSame) {
     }
     EXPECT_EQ(recoveryCodeDigest(normal).size(), 64u);
     EXPECT_EQ(recoveryCodeDigest(normal).find(normal), std::string::npos);
+}
+
+// quarzo-server itself with --key-file across two key rotations, and its refusal of a key file
+// open to others.
+TEST_F(KeyFile, TheServerKeepsEveryoneLoggedInAcrossARotationAndDropsTheOldestKey) {
+    const std::string k1 = SessionKeys::randomKey();
+    const std::string k2 = SessionKeys::randomKey();
+    const std::string k3 = SessionKeys::randomKey();
+    const std::string keyFile = (dir / "keys").string();
+    const std::string db = (dir / "server.db").string();
+    struct Server {
+        Server(const std::string& keyFile, const std::string& db)
+            : process(QUARZO_SERVER_BINARY, {"--port", "0", "--db", db, "--key-file", keyFile,
+                                             "--rate-limit", "0", "--no-access-log"}) {
+            const auto listening =
+                process.lineStartingWith("quarzo-server: listening", std::chrono::seconds(20));
+            if (listening) {
+                const std::size_t at = listening->find("127.0.0.1:");
+                port = at == std::string::npos ? 0 : std::atoi(listening->c_str() + at + 10);
+            }
+        }
+        ~Server() {
+            kill(process.pid(), SIGTERM);
+            process.wait(std::chrono::seconds(20));
+        }
+        int get(const std::string& target, std::string* body = nullptr) {
+            httplib::Client client("127.0.0.1", port);
+            client.set_connection_timeout(5);
+            client.set_read_timeout(10);
+            const auto res = client.Get(target);
+            if (res && body) {
+                *body = res->body;
+            }
+            return res ? res->status : 0;
+        }
+        std::string login(const std::string& device) {
+            std::string body;
+            get("/quarzo/login?uid=0&ver=1&did=" + device + "&model=m&width=1&height=1", &body);
+            return nlohmann::json::parse(body, nullptr, false).value("tok", std::string());
+        }
+        int snapshotWith(const std::string& tok) {
+            const std::string uid = tok.substr(2, tok.find('.', 2) - 2);
+            httplib::Client client("127.0.0.1", port);
+            client.set_connection_timeout(5);
+            client.set_read_timeout(10);
+            const auto res = client.Post("/quarzo/snapshot?uid=" + uid + "&tok=" + tok,
+                                         "gem=0&charge_gem=0&coin=1&uname=a&avatar=1&dress=",
+                                         "application/x-www-form-urlencoded");
+            return res ? res->status : 0;
+        }
+        ChildProcess process;
+        int port = 0;
+    };
+    auto rotate = [&](const std::string& current, const std::string& previous) {
+        write("keys", SessionKeys::fileText(current, previous));
+    };
+
+    rotate(k1, "");
+    std::string fromK1;
+    {
+        Server server(keyFile, db);
+        ASSERT_GT(server.port, 0) << server.process.output();
+        EXPECT_NE(server.process.output().find("session keys from " + keyFile), std::string::npos);
+        fromK1 = server.login("device-a");
+        ASSERT_FALSE(fromK1.empty());
+        EXPECT_EQ(server.snapshotWith(fromK1), 200);
+    }
+    rotate(k2, k1);
+    std::string fromK2;
+    {
+        Server server(keyFile, db);
+        ASSERT_GT(server.port, 0) << server.process.output();
+        EXPECT_EQ(server.snapshotWith(fromK1), 200) << "the previous key still holds";
+        fromK2 = server.login("device-b");
+        EXPECT_EQ(server.snapshotWith(fromK2), 200);
+    }
+    rotate(k3, k2);
+    {
+        Server server(keyFile, db);
+        ASSERT_GT(server.port, 0) << server.process.output();
+        EXPECT_EQ(server.snapshotWith(fromK1), 403) << "a dropped key's credential is refused";
+        EXPECT_EQ(server.snapshotWith(fromK2), 200);
+    }
+    ::chmod(keyFile.c_str(), 0644);
+    ChildProcess refused(QUARZO_SERVER_BINARY, {"--port", "0", "--db", db, "--key-file", keyFile});
+    EXPECT_EQ(refused.wait(std::chrono::seconds(20)), 1);
+    while (refused.readLine(std::chrono::milliseconds(200))) {
+    }
+    EXPECT_NE(refused.output().find("chmod 600"), std::string::npos) << refused.output();
+    const std::string text = SessionKeys::fileText(k3, k2);
+    const std::string hexKey = text.substr(text.find("current ") + 8, 64);
+    EXPECT_EQ(refused.output().find(hexKey), std::string::npos);
 }
 
 }  // namespace
