@@ -24,7 +24,9 @@ std::string_view queryOf(const std::string& target) {
 GameRequestHandler::GameRequestHandler(GameService& service, const HttpSettings& settings)
     : _service(service),
       _settings(settings),
-      _limiter(settings.requestsPerSecond, settings.burst) {}
+      _limiter(settings.requestsPerSecond, settings.burst),
+      _credentialLimiter(settings.requestsPerSecond, settings.burst),
+      _addressLimiter(settings.addressRequestsPerSecond, settings.addressBurst) {}
 
 HttpResponse GameRequestHandler::operator()(const HttpRequest& request) {
     const auto started = std::chrono::steady_clock::now();
@@ -42,12 +44,24 @@ HttpResponse GameRequestHandler::operator()(const HttpRequest& request) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count();
-        // The query is never logged: it carries device ids.
+        // The query is never logged: it carries device ids and session credentials.
         logLine(fmt::format("{} {} {} uid={} -> {} {} {:.2f}ms", request.remoteAddress,
                             request.method, request.path, reply.uid, reply.status, reply.outcome,
                             ms));
     }
     return response;
+}
+
+bool GameRequestHandler::allowed(const HttpRequest& request, std::string_view query) {
+    // A forged, expired or absent credential counts against the address, as every request did
+    // before credentials; a valid one against itself and the address's outer limit.
+    const auto claims = _service.validCredential(query);
+    if (!claims) {
+        return _limiter.allow(request.remoteAddress);
+    }
+    const std::string key = std::to_string(claims->uid) + "/" + std::to_string(claims->deviceId);
+    return _credentialLimiter.allow(key) &&
+           (!_addressLimiter.enabled() || _addressLimiter.allow(request.remoteAddress));
 }
 
 ServiceReply GameRequestHandler::answer(const HttpRequest& request) {
@@ -68,7 +82,7 @@ ServiceReply GameRequestHandler::answer(const HttpRequest& request) {
     if (request.method != expected) {
         return {405, jsonErrorBody(405, "method not allowed"), "method not allowed"};
     }
-    if (_limiter.enabled() && !_limiter.allow(request.remoteAddress)) {
+    if (_limiter.enabled() && !allowed(request, queryOf(request.target))) {
         return {429, jsonErrorBody(429, "too many requests"), "rate limited"};
     }
     // Only the snapshot reads a body; any other request's body is ignored, as before.

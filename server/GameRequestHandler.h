@@ -8,7 +8,9 @@
 namespace quarzo {
 
 // The game protocol's HTTP face, without a socket: the path prefix, methods, CORS preflight,
-// the rate limit per client address and the access log, in front of GameService. Safe to call
+// the rate limits (per session credential where a valid one is sent, with a looser outer
+// limit per client address; per client address otherwise) and the access log, in front of
+// GameService. Safe to call
 // from many threads at once. The transport hands it each parsed request; a fuzzer or a test
 // may call it directly.
 class GameRequestHandler {
@@ -19,10 +21,13 @@ class GameRequestHandler {
 
   private:
     ServiceReply answer(const HttpRequest& request);
+    bool allowed(const HttpRequest& request, std::string_view query);
 
     GameService& _service;
     const HttpSettings& _settings;
-    RateLimiter _limiter;
+    RateLimiter _limiter;            // per client address, requests without a valid credential
+    RateLimiter _credentialLimiter;  // per credential
+    RateLimiter _addressLimiter;     // per client address, requests with a valid credential
 };
 
 }  // namespace quarzo

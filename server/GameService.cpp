@@ -47,7 +47,12 @@ constexpr PathName PATHS[] = {
     {Endpoint::ReportBooking, "/report_booking"},
     {Endpoint::QueryRank, "/queryrank"},
     {Endpoint::Time, "/time"},
+    {Endpoint::RecoveryCode, "/recovery_code"},
+    {Endpoint::Recover, "/recover"},
 };
+
+constexpr std::size_t MAX_CREDENTIAL_BYTES = 256;
+constexpr std::size_t MAX_RECOVERY_CODE_BYTES = 64;
 
 std::string dump(const Json& json) {
     // Stored text is checked UTF-8; replacing keeps a reply well-formed should that ever slip.
@@ -128,15 +133,20 @@ ServiceReply GameService::dispatch(Endpoint endpoint, std::string_view query,
             return queryRank(query);
         case Endpoint::Time:
             return time(query);
+        case Endpoint::RecoveryCode:
+            return recoveryCode(query);
+        case Endpoint::Recover:
+            return recover(query);
         case Endpoint::Unknown:
             break;
     }
     throw RequestError(404, "no such path");
 }
 
-ServiceReply GameService::login(std::string_view query) {
-    const QueryValues q = QueryValues::parse(query);
-    const std::int64_t uid = readUid(q);
+namespace {
+
+// The device facts of a login (or a recovery), checked.
+LoginInfo readLoginInfo(const QueryValues& q, std::int64_t now) {
     LoginInfo info;
     info.ver = q.token("ver", 32, VERSION_CHARS);
     const std::string deviceIdentifier = q.text("did", MAX_DEVICE_BYTES);
@@ -147,7 +157,58 @@ ServiceReply GameService::login(std::string_view query) {
     info.width = q.integer("width", 0, MAX_SCREEN);
     info.height = q.integer("height", 0, MAX_SCREEN);
     info.deviceKey = deviceKeyOf(deviceIdentifier);
-    info.at = now();
+    info.at = now;
+    return info;
+}
+
+}  // namespace
+
+std::optional<SessionClaims> GameService::validCredential(std::string_view query) const {
+    if (!_settings.credentials) {
+        return std::nullopt;
+    }
+    try {
+        const QueryValues q = QueryValues::parse(query);
+        if (!q.has("tok")) {
+            return std::nullopt;
+        }
+        SessionClaims claims;
+        if (_settings.credentials->check(q.text("tok", MAX_CREDENTIAL_BYTES), now(), claims) ==
+            CredentialCheck::Valid) {
+            return claims;
+        }
+    } catch (const RequestError&) {
+        // A malformed query is refused by the path itself; here it is simply no credential.
+    }
+    return std::nullopt;
+}
+
+CredentialCheck GameService::requireCredential(const QueryValues& q, std::int64_t uid,
+                                               const std::optional<PlayerRecord>& player) const {
+    if (!q.has("tok")) {
+        return CredentialCheck::Missing;
+    }
+    if (!_settings.credentials) {
+        throw RequestError(403, "credential refused");
+    }
+    SessionClaims claims;
+    const CredentialCheck check =
+        _settings.credentials->check(q.text("tok", MAX_CREDENTIAL_BYTES), now(), claims);
+    if (check == CredentialCheck::Expired) {
+        throw RequestError(403, "credential expired");
+    }
+    // Signed for another player, or for a device the player no longer uses (recovered since).
+    if (check != CredentialCheck::Valid || claims.uid != uid || !player ||
+        player->identity.deviceId != claims.deviceId) {
+        throw RequestError(403, "credential refused");
+    }
+    return check;
+}
+
+ServiceReply GameService::login(std::string_view query) {
+    const QueryValues q = QueryValues::parse(query);
+    const std::int64_t uid = readUid(q);
+    const LoginInfo info = readLoginInfo(q, now());
 
     PlayerIdentity identity;
     std::string outcome;
@@ -166,6 +227,9 @@ ServiceReply GameService::login(std::string_view query) {
     }
 
     Json body{{"uid", identity.uid}, {"did", identity.deviceId}};
+    if (_settings.credentials) {
+        body["tok"] = _settings.credentials->issue(identity.uid, identity.deviceId, info.at);
+    }
     const LoginSettings& extra = _settings.login;
     if (!extra.latestVersion.empty()) {
         body["lver"] = extra.latestVersion;
@@ -212,6 +276,13 @@ ServiceReply GameService::snapshot(std::string_view query, std::string_view form
         throw RequestError(400, "bad value: dress");
     }
     s.at = now();
+    if (_settings.credentials) {
+        const auto player = uid > 0 ? _storage.findPlayer(uid) : std::nullopt;
+        // A profile is only ever overwritten by its owner.
+        if (requireCredential(q, uid, player) == CredentialCheck::Missing) {
+            throw RequestError(403, "credential required");
+        }
+    }
     if (uid == 0 || !_storage.saveSnapshot(uid, s)) {
         throw RequestError(404, "unknown uid");
     }
@@ -247,10 +318,14 @@ ServiceReply GameService::reportLevel(std::string_view query) {
     g.endTime = q.dateTime("endtime");
     g.ver = q.token("ver", 32, VERSION_CHARS);
     g.receivedAt = now();
-    if (!_storage.findPlayer(g.uid)) {
+    const auto player = _storage.findPlayer(g.uid);
+    if (!player) {
         throw RequestError(403, "unknown uid");
     }
     g.flags = gameFlags(g, g.receivedAt);
+    if (_settings.credentials && requireCredential(q, g.uid, player) == CredentialCheck::Missing) {
+        g.flags |= GAME_UNPROVEN;
+    }
     const StoredRow row = _storage.storeGame(g);
     if (row.created && g.flags == 0) {
         _rankCache.invalidate(g.level);
@@ -280,6 +355,8 @@ ServiceReply GameService::reportBooking(std::string_view query) {
     if (!player || player->identity.deviceId != b.deviceId) {
         throw RequestError(403, "device does not match uid");
     }
+    // Without a credential the device id stays the proof; a credential sent must hold.
+    requireCredential(q, b.uid, player);
     b.flags = bookingFlags(b);
     const StoredRow row = _storage.storeBooking(b);
     const std::string outcome = (row.created ? "stored" : "already held") +
@@ -310,6 +387,49 @@ ServiceReply GameService::queryRank(std::string_view query) {
     ServiceReply reply = ok(Json{{"ranks", std::move(ranks)}}, std::to_string(rows) + " rows", uid);
     _rankCache.store(level, days, generation, reply.body);
     return reply;
+}
+
+ServiceReply GameService::recoveryCode(std::string_view query) {
+    const QueryValues q = QueryValues::parse(query);
+    const std::int64_t uid = readUid(q);
+    const auto player = uid > 0 ? _storage.findPlayer(uid) : std::nullopt;
+    if (!_settings.credentials || requireCredential(q, uid, player) == CredentialCheck::Missing) {
+        throw RequestError(403, "credential required");
+    }
+    const std::string code = newRecoveryCode();
+    _storage.saveRecoveryCode(uid, recoveryCodeDigest(normalizedRecoveryCode(code)), now());
+    // The code is in the reply only; the log's outcome never holds it.
+    return ok(Json{{"code", code}}, "issued", uid);
+}
+
+ServiceReply GameService::recover(std::string_view query) {
+    const QueryValues q = QueryValues::parse(query);
+    readUid(q);
+    const std::string code = normalizedRecoveryCode(q.text("code", MAX_RECOVERY_CODE_BYTES));
+    const LoginInfo info = readLoginInfo(q, now());
+    if (!_settings.credentials) {
+        throw RequestError(403, "recovery code refused");
+    }
+    const auto recovered =
+        code.empty() ? std::nullopt
+                     : _storage.recoverPlayer(recoveryCodeDigest(code), info, newDeviceId());
+    if (!recovered) {
+        throw RequestError(403, "recovery code refused");
+    }
+    const PlayerIdentity& identity = recovered->identity;
+    const ProfileSnapshot& p = recovered->profile;
+    Json profile{{"gem", p.gem},
+                 {"charge_gem", p.chargeGem},
+                 {"coin", p.coin},
+                 {"uname", p.uname},
+                 {"avatar", p.avatar},
+                 {"dress", p.dress},
+                 {"snapshot", p.at > 0 ? 1 : 0}};
+    return ok(Json{{"uid", identity.uid},
+                   {"did", identity.deviceId},
+                   {"tok", _settings.credentials->issue(identity.uid, identity.deviceId, info.at)},
+                   {"profile", std::move(profile)}},
+              "recovered", identity.uid);
 }
 
 ServiceReply GameService::time(std::string_view query) {

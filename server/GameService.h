@@ -6,9 +6,12 @@
 
 #include "RankCache.h"
 #include "ServerSettings.h"
+#include "SessionCredentials.h"
 #include "Storage.h"
 
 namespace quarzo {
+
+class QueryValues;
 
 enum class Endpoint {
     Login,
@@ -19,6 +22,8 @@ enum class Endpoint {
     ReportBooking,
     QueryRank,
     Time,
+    RecoveryCode,
+    Recover,
     Unknown,
 };
 
@@ -41,6 +46,10 @@ class GameService {
 
     ServiceReply handle(Endpoint endpoint, std::string_view query, std::string_view form);
 
+    // The claims of the query's credential ("tok") when it is signed by a key of this server
+    // and not expired, whoever it names; nothing otherwise. The rate limit keys on it.
+    std::optional<SessionClaims> validCredential(std::string_view query) const;
+
     static constexpr int RANK_ROWS = 100;
 
   private:
@@ -53,6 +62,12 @@ class GameService {
     ServiceReply reportBooking(std::string_view query);
     ServiceReply queryRank(std::string_view query);
     ServiceReply time(std::string_view query);
+    ServiceReply recoveryCode(std::string_view query);
+    ServiceReply recover(std::string_view query);
+    // A write's proof: Missing when no credential was sent; Valid when it is signed, unexpired
+    // and names `uid` on the device that `player` is now bound to; otherwise RequestError(403).
+    CredentialCheck requireCredential(const QueryValues& q, std::int64_t uid,
+                                      const std::optional<PlayerRecord>& player) const;
     std::int64_t now() const;
 
     Storage& _storage;

@@ -18,7 +18,7 @@ constexpr Named EVENTS[] = {
     {32, "DOUBLE_REWARDED"}, {33, "SHOP_REWARDED_AD"}, {41, "BALL_UNLOCK"},
     {43, "MACHINE_UNLOCK"},  {44, "NET_UNLOCK"},       {51, "ACHIEVE_CLAIM"},
     {61, "LUCKY_SHOT"},      {71, "REVIVE_SINGLE"},    {72, "REVIVE_LEVEL"},
-    {76, "BOOSTER_BUY"},
+    {76, "BOOSTER_BUY"},     {81, "ACCOUNT_RECOVERY"},
 };
 
 constexpr Named MONEY_TYPES[] = {{0, "NONE"}, {1, "GEM"}, {2, "COIN"}};

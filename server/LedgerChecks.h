@@ -17,6 +17,7 @@ enum GameFlag : std::int64_t {
     GAME_TIMES_DISORDERED = 4,    // an end before its start
     GAME_ENDS_IN_FUTURE = 8,      // ends after the server's clock
     GAME_UNKNOWN_LEVEL = 16,
+    GAME_UNPROVEN = 32,  // sent without a session credential: kept, never ranked
 };
 
 enum BookingFlag : std::int64_t {

@@ -48,6 +48,14 @@ CREATE TABLE IF NOT EXISTS bookings (
   UNIQUE (uid, device_id, local_id));
 )sql";
 
+// Version 2: one recovery code a player, stored only as its digest.
+constexpr const char* RECOVERY_CODES = R"sql(
+CREATE TABLE recovery_codes (
+  uid BIGINT PRIMARY KEY,
+  code_digest TEXT NOT NULL UNIQUE,
+  issued_at BIGINT NOT NULL);
+)sql";
+
 // Any fixed number serves, as long as nothing else of ours takes the same advisory lock.
 constexpr const char* LOCK = "SELECT pg_advisory_xact_lock(7100542861003)";
 
@@ -56,6 +64,8 @@ constexpr const char* LOCK = "SELECT pg_advisory_xact_lock(7100542861003)";
 const std::vector<PostgresSchemaStep>& postgresSchemaSteps() {
     static const std::vector<PostgresSchemaStep> steps = {
         {1, "players, games and ledger rows", [](pqxx::work& work) { work.exec(FIRST_LAYOUT); }},
+        {2, "account recovery codes, kept as digests",
+         [](pqxx::work& work) { work.exec(RECOVERY_CODES); }},
     };
     return steps;
 }

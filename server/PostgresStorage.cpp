@@ -52,6 +52,16 @@ constexpr PreparedStatement STATEMENTS[] = {
      "SELECT uid, score, end_time FROM games WHERE level = $1 AND flags = 0 AND end_time >= $2 "
      "ORDER BY score DESC, end_time, uid LIMIT $3"},
     {"player_faces", "SELECT uid, uname, avatar FROM players WHERE uid = ANY($1::bigint[])"},
+    {"save_recovery_code",
+     "INSERT INTO recovery_codes (uid, code_digest, issued_at) VALUES ($1, $2, $3) "
+     "ON CONFLICT (uid) DO UPDATE SET code_digest = excluded.code_digest, "
+     "issued_at = excluded.issued_at"},
+    // One statement: the code is used up only together with the move of its player.
+    {"recover_player",
+     "WITH used AS (DELETE FROM recovery_codes WHERE code_digest = $1 RETURNING uid) "
+     "UPDATE players AS p SET device_id = $2, device_key = $3, model = $4, width = $5, "
+     "height = $6, ver = $7, last_login_at = $8 FROM used WHERE p.uid = used.uid "
+     "RETURNING p.uid, p.gem, p.charge_gem, p.coin, p.uname, p.avatar, p.dress, p.snapshot_at"},
     {"counts",
      "SELECT (SELECT count(*) FROM players), (SELECT count(*) FROM games), "
      "(SELECT count(*) FROM games WHERE flags <> 0), (SELECT count(*) FROM bookings), "
@@ -246,6 +256,39 @@ std::vector<RankEntry> PostgresStorage::queryRank(std::int64_t level, std::int64
             }
         }
         return leaders;
+    });
+}
+
+void PostgresStorage::saveRecoveryCode(std::int64_t uid, const std::string& digest,
+                                       std::int64_t at) {
+    run([&](pqxx::nontransaction& work) {
+        work.exec_prepared0("save_recovery_code", uid, digest, at);
+        return 0;
+    });
+}
+
+std::optional<RecoveredPlayer> PostgresStorage::recoverPlayer(const std::string& digest,
+                                                              const LoginInfo& login,
+                                                              std::int64_t deviceId) {
+    return run([&](pqxx::nontransaction& work) -> std::optional<RecoveredPlayer> {
+        const pqxx::result rows =
+            work.exec_prepared("recover_player", digest, deviceId, login.deviceKey, login.model,
+                               login.width, login.height, login.ver, login.at);
+        if (rows.empty()) {
+            return std::nullopt;
+        }
+        const auto row = rows[0];
+        RecoveredPlayer player;
+        player.identity = {row[0].as<std::int64_t>(), deviceId};
+        ProfileSnapshot& p = player.profile;
+        p.gem = row[1].as<std::int64_t>();
+        p.chargeGem = row[2].as<std::int64_t>();
+        p.coin = row[3].as<std::int64_t>();
+        p.uname = row[4].as<std::string>();
+        p.avatar = row[5].as<std::int64_t>();
+        p.dress = row[6].as<std::string>();
+        p.at = row[7].as<std::int64_t>();
+        return player;
     });
 }
 

@@ -25,6 +25,9 @@ class PostgresStorage : public Storage {
     StoredRow storeBooking(const BookingReport& booking) override;
     std::vector<RankEntry> queryRank(std::int64_t level, std::int64_t endedSince,
                                      int limit) override;
+    void saveRecoveryCode(std::int64_t uid, const std::string& digest, std::int64_t at) override;
+    std::optional<RecoveredPlayer> recoverPlayer(const std::string& digest, const LoginInfo& login,
+                                                 std::int64_t deviceId) override;
     RowCounts counts() override;
 
   private:

@@ -3,10 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace quarzo {
+
+class SessionCredentials;
 
 // Optional keys of the login reply; an unset value is left out of the reply.
 struct LoginSettings {
@@ -23,6 +26,9 @@ struct ServiceSettings {
     int rankCacheMilliseconds = 1000;
     // The server clock in Unix seconds (UTC); tests replace it.
     std::function<std::int64_t()> clock;
+    // Issues credentials at login and checks them on every write. quarzo-server always sets
+    // it; without it (a library user's choice) writes are taken on the uid alone, as before.
+    std::shared_ptr<const SessionCredentials> credentials;
 };
 
 struct HttpSettings {
@@ -31,9 +37,14 @@ struct HttpSettings {
     std::string prefix = "/quarzo";
     int threads = 0;  // 0: one per core, at least 8
     std::size_t maxBodyBytes = 16 * 1024;
-    // Per client address; 0 turns the limit off.
+    // Per session credential where a valid one is sent, else per client address; 0 turns every
+    // limit off.
     double requestsPerSecond = 50;
     double burst = 100;
+    // The outer limit of one client address over its requests with a valid credential (many
+    // players may share an address).
+    double addressRequestsPerSecond = 500;
+    double addressBurst = 1000;
     std::string tlsCertificate;
     std::string tlsKey;
     std::string corsOrigin = "*";

@@ -54,6 +54,14 @@ CREATE TABLE IF NOT EXISTS bookings (
   UNIQUE (uid, device_id, local_id));
 )sql";
 
+// Version 2: one recovery code a player, stored only as its digest.
+constexpr const char* RECOVERY_CODES = R"sql(
+CREATE TABLE recovery_codes (
+  uid INTEGER PRIMARY KEY,
+  code_digest TEXT NOT NULL UNIQUE,
+  issued_at INTEGER NOT NULL);
+)sql";
+
 std::int64_t userVersion(SqliteConnection& connection) {
     Use read(connection.statement("PRAGMA user_version"));
     return read.step() ? read.integer(0) : 0;
@@ -65,6 +73,8 @@ const std::vector<SqliteSchemaStep>& sqliteSchemaSteps() {
     static const std::vector<SqliteSchemaStep> steps = {
         {1, "players, games and ledger rows",
          [](SqliteConnection& connection) { connection.exec(FIRST_LAYOUT); }},
+        {2, "account recovery codes, kept as digests",
+         [](SqliteConnection& connection) { connection.exec(RECOVERY_CODES); }},
     };
     return steps;
 }

@@ -48,6 +48,16 @@ constexpr const char* SCORE_ROWS =
     "SELECT uid, score, end_time FROM games INDEXED BY games_by_score "
     "WHERE level = ? AND flags = 0 AND end_time >= ? ORDER BY score DESC, end_time, uid";
 constexpr const char* PLAYER_FACE = "SELECT uname, avatar FROM players WHERE uid = ?";
+constexpr const char* SAVE_RECOVERY_CODE =
+    "INSERT INTO recovery_codes (uid, code_digest, issued_at) VALUES (?, ?, ?) "
+    "ON CONFLICT (uid) DO UPDATE SET code_digest = excluded.code_digest, "
+    "issued_at = excluded.issued_at";
+constexpr const char* USE_RECOVERY_CODE =
+    "DELETE FROM recovery_codes WHERE code_digest = ? RETURNING uid";
+constexpr const char* MOVE_PLAYER =
+    "UPDATE players SET device_id = ?, device_key = ?, model = ?, width = ?, height = ?, "
+    "ver = ?, last_login_at = ? WHERE uid = ? "
+    "RETURNING gem, charge_gem, coin, uname, avatar, dress, snapshot_at";
 constexpr const char* COUNTS =
     "SELECT (SELECT count(*) FROM players), (SELECT count(*) FROM games), "
     "(SELECT count(*) FROM games WHERE flags <> 0), (SELECT count(*) FROM bookings), "
@@ -212,6 +222,53 @@ std::vector<RankEntry> SqliteStorage::queryRank(std::int64_t level, std::int64_t
         }
     }
     return leaders;
+}
+
+void SqliteStorage::saveRecoveryCode(std::int64_t uid, const std::string& digest, std::int64_t at) {
+    _writes->run<bool>([&](SqliteConnection& connection) {
+        Use save(connection.statement(SAVE_RECOVERY_CODE));
+        save.bind(uid).bind(digest).bind(at).step();
+        return true;
+    });
+}
+
+std::optional<RecoveredPlayer> SqliteStorage::recoverPlayer(const std::string& digest,
+                                                            const LoginInfo& login,
+                                                            std::int64_t deviceId) {
+    // One write group: the code is used up only together with the move of its player.
+    return _writes->run<std::optional<RecoveredPlayer>>(
+        [&](SqliteConnection& connection) -> std::optional<RecoveredPlayer> {
+            std::int64_t uid = 0;
+            {
+                Use use(connection.statement(USE_RECOVERY_CODE));
+                use.bind(digest);
+                if (!use.step()) {
+                    return std::nullopt;
+                }
+                uid = use.integer(0);
+                while (use.step()) {
+                }
+            }
+            Use move(connection.statement(MOVE_PLAYER));
+            move.bind(deviceId).bind(login.deviceKey).bind(login.model).bind(login.width);
+            move.bind(login.height).bind(login.ver).bind(login.at).bind(uid);
+            if (!move.step()) {
+                return std::nullopt;
+            }
+            RecoveredPlayer player;
+            player.identity = {uid, deviceId};
+            ProfileSnapshot& p = player.profile;
+            p.gem = move.integer(0);
+            p.chargeGem = move.integer(1);
+            p.coin = move.integer(2);
+            p.uname = move.text(3);
+            p.avatar = move.integer(4);
+            p.dress = move.text(5);
+            p.at = move.integer(6);
+            while (move.step()) {
+            }
+            return player;
+        });
 }
 
 RowCounts SqliteStorage::counts() {

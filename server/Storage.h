@@ -40,6 +40,14 @@ class Storage {
     virtual std::vector<RankEntry> queryRank(std::int64_t level, std::int64_t endedSince,
                                              int limit) = 0;
 
+    // Keeps the digest of `uid`'s recovery code (never the code), replacing an earlier one.
+    virtual void saveRecoveryCode(std::int64_t uid, const std::string& digest, std::int64_t at) = 0;
+    // Uses up the code with this digest in one step: its player now belongs to the device of
+    // `login` under `deviceId`. Nothing when no code has the digest.
+    virtual std::optional<RecoveredPlayer> recoverPlayer(const std::string& digest,
+                                                         const LoginInfo& login,
+                                                         std::int64_t deviceId) = 0;
+
     virtual RowCounts counts() = 0;
 };
 

@@ -94,6 +94,12 @@ struct RankEntry {
     std::int64_t avatar = 0;
 };
 
+// A player that a recovery code moved to a new device, with the profile last uploaded.
+struct RecoveredPlayer {
+    PlayerIdentity identity;
+    ProfileSnapshot profile;
+};
+
 struct RowCounts {
     std::int64_t players = 0;
     std::int64_t games = 0;

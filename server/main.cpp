@@ -1,5 +1,7 @@
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "FileLimit.h"
 #include "GameService.h"
 #include "HttpServer.h"
+#include "SessionCredentials.h"
 #include "Storage.h"
 
 namespace {
@@ -30,6 +33,13 @@ bool isPostgres(const std::string& location) {
     return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
 }
 
+// Where a generated key file goes: beside the SQLite file, or the working folder for PostgreSQL.
+std::string generatedKeyFile(const std::string& db) {
+    namespace fs = std::filesystem;
+    const fs::path folder = isPostgres(db) ? fs::path(".") : fs::path(db).parent_path();
+    return ((folder.empty() ? fs::path(".") : folder) / "quarzo-server.keys").string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +50,8 @@ int main(int argc, char** argv) {
     quarzo::StorageOptions storageOptions;
     std::string sqliteSync = "full";
     std::optional<int> fu, showrank, pushls, pushprmd;
+    std::string keyFile;
+    int credentialHours = 24;
 
     CLI::App app{"quarzo-server: the Quarzo game server (HTTP; SQLite by default, PostgreSQL)"};
     app.set_version_flag("--version", std::string("quarzo-server ") + QUARZO_VERSION);
@@ -57,6 +69,20 @@ int main(int argc, char** argv) {
                    "requests per second per client address (0: no limit)")
         ->capture_default_str();
     app.add_option("--rate-burst", http.burst, "requests a client may make at once")
+        ->capture_default_str();
+    app.add_option("--address-rate-limit", http.addressRequestsPerSecond,
+                   "outer limit per client address over requests with a valid credential")
+        ->capture_default_str();
+    app.add_option("--address-rate-burst", http.addressBurst,
+                   "requests with a valid credential one address may make at once")
+        ->capture_default_str();
+    app.add_option("--key-file", keyFile,
+                   "file of the session keys (\"current <hex>\", \"previous <hex>\"; owner-only "
+                   "permissions); default: quarzo-server.keys beside the SQLite file, created "
+                   "with a random key when missing");
+    app.add_option("--credential-hours", credentialHours,
+                   "how long a session credential from the login holds")
+        ->check(CLI::Range(1, 24 * 365))
         ->capture_default_str();
     app.add_option("--max-body", http.maxBodyBytes, "largest request body in bytes")
         ->capture_default_str();
@@ -113,6 +139,23 @@ int main(int argc, char** argv) {
             http.threads > 0 ? http.threads
                              : static_cast<int>(std::max(8u, std::thread::hardware_concurrency()));
         storageOptions.connections = threads;
+        if (keyFile.empty()) {
+            keyFile = generatedKeyFile(db);
+            bool created = false;
+            auto keys = quarzo::SessionKeys::loadOrCreate(keyFile, created);
+            quarzo::logLine(
+                created
+                    ? fmt::format("quarzo-server: no --key-file: generated a random session "
+                                  "key in {} (owner-only, 0600)",
+                                  keyFile)
+                    : fmt::format("quarzo-server: no --key-file: session keys from {}", keyFile));
+            service.credentials = std::make_shared<quarzo::SessionCredentials>(
+                std::move(keys), std::int64_t{credentialHours} * 3600);
+        } else {
+            service.credentials = std::make_shared<quarzo::SessionCredentials>(
+                quarzo::SessionKeys::load(keyFile), std::int64_t{credentialHours} * 3600);
+            quarzo::logLine(fmt::format("quarzo-server: session keys from {}", keyFile));
+        }
         auto storage = quarzo::openStorage(db, storageOptions);
         quarzo::GameService game(*storage, service);
         quarzo::HttpServer server(game, http);

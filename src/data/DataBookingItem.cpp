@@ -36,6 +36,8 @@ std::string toString(BookingEventType type) {
             return "REVIVE_LEVEL";
         case BookingEventType::BOOSTER_BUY:
             return "BOOSTER_BUY";
+        case BookingEventType::ACCOUNT_RECOVERY:
+            return "ACCOUNT_RECOVERY";
     }
     return std::to_string(static_cast<int>(type));
 }

@@ -26,6 +26,8 @@ enum class BookingEventType {
     REVIVE_SINGLE = 71,
     REVIVE_LEVEL = 72,
     BOOSTER_BUY = 76,
+    // The balance taken over from the server when an account is recovered on this device.
+    ACCOUNT_RECOVERY = 81,
 };
 
 // The enumerator's name; a value outside the enumeration gives its number in decimal.

@@ -9,9 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
+#include "online/ProfileController.h"
 #include "online/ServerReplies.h"
 #include "online/ServerReply.h"
 #include "online/ServerUrls.h"
+#include "online/SessionCredential.h"
 
 namespace quarzo {
 
@@ -38,7 +40,28 @@ void BookingController::start() {
     _syncCdMsDelayBookings = 1000;
     _syncingLevels = false;
     _syncingBookings = false;
+    _parkedLevels = false;
+    _parkedBookings = false;
 }
+
+namespace {
+
+bool renewingCredential() {
+    return ProfileController::instance && ProfileController::instance->isRenewingCredential();
+}
+
+// Whether a write refused for its credential may go again (a new login is under way or done).
+bool mayResend(int sentGeneration) {
+    return ProfileController::instance &&
+           ProfileController::instance->RenewCredential(sentGeneration);
+}
+
+void noteAccepted() {
+    if (ProfileController::instance)
+        ProfileController::instance->CredentialAccepted();
+}
+
+}  // namespace
 
 int BookingController::backedOff(int delay) {
     return std::min(2 * delay, MAX_DELAY_MS);
@@ -63,10 +86,11 @@ void BookingController::update() {
 }
 
 bool BookingController::TryReportLevel() {
-    if (_syncingLevels)
+    // While a new login is under way the row waits for its credential.
+    if (_syncingLevels || renewingCredential())
         return false;
     const std::int64_t uid = DataPlayer::getInstance().Uid();
-    if (uid > 0) {
+    if (uid > 0 && !_parkedLevels) {
         if (auto row = DataLevelsTry::getInstance().QueryOneForUpload()) {
             _syncingLevels = true;
             startTask(ReportLevelIfHave(uid, std::move(*row)));
@@ -79,9 +103,9 @@ bool BookingController::TryReportLevel() {
 }
 
 bool BookingController::TryReportBooking() {
-    if (_syncingBookings)
+    if (_syncingBookings || renewingCredential())
         return false;
-    if (DataPlayer::getInstance().Uid() > 0) {
+    if (DataPlayer::getInstance().Uid() > 0 && !_parkedBookings) {
         if (auto row = DataBooking::getInstance().QueryOneForUpload()) {
             _syncingBookings = true;
             startTask(ReportBookingIfHave(std::move(*row)));
@@ -104,8 +128,9 @@ engine::Task BookingController::ReportLevelIfHave(std::int64_t uid, DataLevelTry
             self._syncingLevels = false;
         }
     } finish{*this, backedOff(_syncCdMsDelayLevels)};
-    const std::string url = ServerUrls::reportLevel(uid, data);
-    engine::log("ReportLevelIfHave: " + url);
+    const int sentGeneration = SessionCredential::generation();
+    const std::string url = ServerUrls::withCredential(ServerUrls::reportLevel(uid, data));
+    engine::log("ReportLevelIfHave: " + ServerUrls::forLog(url));
     engine::log("BookingController.ReportLevelIfHave " + std::to_string(data.id));
     const engine::HttpResult result = co_await engine::httpGet(url);
     finish.delay = backedOff(_syncCdMsDelayLevels);
@@ -115,11 +140,23 @@ engine::Task BookingController::ReportLevelIfHave(std::int64_t uid, DataLevelTry
     }
     engine::log("BookingController.ReportLevelIfHave Received: " +
                 ServerReply::trimmed(result.body));
+    if (CredentialRefusal::read(result.status, result.body)) {
+        if (mayResend(sentGeneration)) {
+            finish.delay = CREDENTIAL_RETRY_MS;
+        } else {
+            engine::log(
+                "BookingController.ReportLevelIfHave credential refused: rows wait for "
+                "the next run");
+            _parkedLevels = true;
+        }
+        co_return;
+    }
     const auto serverId = ReportReply::acceptedId(result.body);
     if (!serverId) {
         engine::log("BookingController.ReportLevelIfHave Error: no id_in_server");
         co_return;
     }
+    noteAccepted();
     DataLevelsTry::getInstance().UpdateServerId(data.id, *serverId);
     DataLevelsTry::getInstance().DeleteUploaded();
     finish.delay = LEVEL_NEXT_MS;
@@ -135,7 +172,12 @@ engine::Task BookingController::ReportBookingIfHave(DataBookingItem data) {
             self._syncingBookings = false;
         }
     } finish{*this, backedOff(_syncCdMsDelayBookings)};
-    const std::string url = ServerUrls::reportBooking(data);
+    const int sentGeneration = SessionCredential::generation();
+    // The credential proves the player's own uid; a row of an earlier uid (before a recovery)
+    // goes with its device id as the proof, as before credentials.
+    const std::string plain = ServerUrls::reportBooking(data);
+    const std::string url =
+        data.uid == DataPlayer::getInstance().Uid() ? ServerUrls::withCredential(plain) : plain;
     engine::log("ReportBookingIfHave: " + ServerUrls::forLog(url));
     engine::log("BookingController.ReportBookingIfHave " + std::to_string(data.id));
     const engine::HttpResult result = co_await engine::httpGet(url);
@@ -146,11 +188,23 @@ engine::Task BookingController::ReportBookingIfHave(DataBookingItem data) {
     }
     engine::log("BookingController.ReportBookingIfHave Received: " +
                 ServerReply::trimmed(result.body));
+    if (CredentialRefusal::read(result.status, result.body)) {
+        if (mayResend(sentGeneration)) {
+            finish.delay = CREDENTIAL_RETRY_MS;
+        } else {
+            engine::log(
+                "BookingController.ReportBookingIfHave credential refused: rows wait "
+                "for the next run");
+            _parkedBookings = true;
+        }
+        co_return;
+    }
     const auto serverId = ReportReply::acceptedId(result.body);
     if (!serverId) {
         engine::log("BookingController.ReportBookingIfHave Error: no id_in_server");
         co_return;
     }
+    noteAccepted();
     DataBooking::getInstance().UpdateServerId(data.id, *serverId);
     DataBooking::getInstance().DeleteUploaded();
     finish.delay = BOOKING_NEXT_MS;

@@ -17,6 +17,9 @@ class BookingController : public engine::Component {
     static constexpr int MAX_DELAY_MS = 30000;
     static constexpr int LEVEL_NEXT_MS = 1000;
     static constexpr int BOOKING_NEXT_MS = 3000;
+    // After a write refused for its session credential, the row is sent again this soon once
+    // the new login has answered.
+    static constexpr int CREDENTIAL_RETRY_MS = 500;
 
     static BookingController* instance;
 
@@ -36,6 +39,10 @@ class BookingController : public engine::Component {
     int _syncCdMsDelayBookings = 1000;
     bool _syncingLevels = false;
     bool _syncingBookings = false;
+    // A channel whose credential stayed refused past the renewals the profile controller allows
+    // sends nothing more this run; its rows stay queued for the next.
+    bool _parkedLevels = false;
+    bool _parkedBookings = false;
 
   private:
     struct Channel;

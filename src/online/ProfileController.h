@@ -20,6 +20,9 @@ class ProfileController : public engine::Component {
     static constexpr int BOOKING_RETRY_SECONDS = 60;
     static constexpr int BOOKING_POLL_SECONDS = 120;
     static constexpr double SNAPSHOT_MIN_HOURS = 12.0;
+    // Logins in a row that a refused session credential may start before a write is accepted
+    // again; past it, writes wait for the next run instead of asking for ever.
+    static constexpr int MAX_CREDENTIAL_RENEWALS = 3;
 
     static ProfileController* instance;
 
@@ -48,6 +51,30 @@ class ProfileController : public engine::Component {
     int snapshotsStarted() const { return snapshotsStarted_; }
     const SnapshotReply& lastSnapshotReply() const { return lastSnapshotReply_; }
 
+    // A write was refused for the credential it carried (of SessionCredential::generation()
+    // `sentGeneration`). True when the write may be sent again: a newer credential is held
+    // already, or a new login is under way (isRenewingCredential()). False before the first
+    // login gave a uid, and past MAX_CREDENTIAL_RENEWALS: the write waits for the next run.
+    bool RenewCredential(int sentGeneration);
+    bool isRenewingCredential() const { return renewing_; }
+    // A write was accepted: refusals start counting afresh.
+    void CredentialAccepted() { credentialRenewals_ = 0; }
+    int credentialRenewals() const { return credentialRenewals_; }
+
+    // Account recovery, from the profile panel. The code is shown once and kept in memory only.
+    enum class RecoveryStatus { Idle, Waiting, CodeShown, Recovered, Refused, Failed };
+    [[nodiscard]] engine::Task RequestRecoveryCode();
+    // Takes over the account of `code` on this device: its uid, credential and wallet.
+    [[nodiscard]] engine::Task Recover(std::string code);
+    RecoveryStatus recoveryStatus() const { return recoveryStatus_; }
+    const std::string& recoveryCode() const { return recoveryCode_; }
+    // The panel closed: the code was shown once and is gone; an ended request's note too.
+    void forgetRecoveryCode() {
+        recoveryCode_.clear();
+        if (recoveryStatus_ != RecoveryStatus::Waiting)
+            recoveryStatus_ = RecoveryStatus::Idle;
+    }
+
     bool isLoggedIn() const { return loggedIn; }
     bool isUserInited() const { return userInited; }
     const DateTime& getSnapshotTime() const { return snapshotTime; }
@@ -56,6 +83,14 @@ class ProfileController : public engine::Component {
     // Waits `delaySeconds` of scaled time (none when 0 or less), then starts the task `make`.
     engine::Task after(int delaySeconds, engine::Task (ProfileController::*make)());
 
+    // The login of RenewCredential: only the identity and the credential are taken.
+    [[nodiscard]] engine::Task Renew();
+    void adoptRecoveredProfile(const struct RecoverReply& reply);
+
+    bool renewing_ = false;
+    int credentialRenewals_ = 0;
+    RecoveryStatus recoveryStatus_ = RecoveryStatus::Idle;
+    std::string recoveryCode_;
     bool loggedIn = false;
     bool userInited = false;
     DateTime snapshotTime;

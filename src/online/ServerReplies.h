@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/DateTime.h"
 
@@ -27,8 +29,40 @@ struct LoginReply {
     std::optional<bool> showRank;              // "showrank" above 0
     std::optional<bool> pushLuckyShot;         // "pushls" above 0
     std::optional<bool> pushPyramid;           // "pushprmd" above 0
+    // "tok": the session credential that proves the uid on later writes; empty from a server
+    // that issues none. A secret: never logged.
+    std::string credential;
 
     static LoginReply read(std::string_view body);
+};
+
+// A write refused for its session credential (missing, expired, refused): HTTP 403 whose
+// "error" begins with "credential". The client logs in again and sends the write once more.
+struct CredentialRefusal {
+    static bool read(long status, std::string_view body);
+};
+
+// "/recovery_code": the one-time code, shown to the player once; none without "code".
+struct RecoveryCodeReply {
+    static std::optional<std::string> code(std::string_view body);
+};
+
+// "/recover": the recovered uid with its new device id and credential, and the profile the
+// server last received (when it ever received one). None unless "ret" is 0 with a uid.
+struct RecoverReply {
+    std::int32_t uid = 0;
+    std::int32_t deviceId = 0;
+    std::string credential;
+    bool hasProfile = false;
+    std::int64_t gem = 0;
+    std::int64_t chargeGem = 0;
+    std::int64_t coin = 0;
+    std::string uname;
+    int avatar = 1;
+    // The owned cosmetics of "dress" ({"<type>":[ids]}): (type code, id) pairs.
+    std::vector<std::pair<int, int>> dress;
+
+    static std::optional<RecoverReply> read(std::string_view body);
 };
 
 // "/queryuser": none when the body has no "user".

@@ -23,6 +23,27 @@ ServerReply ServerReply::parse(std::string_view text) {
     return reply;
 }
 
+std::string ServerReply::forLog(std::string_view text) {
+    std::string out = trimmed(text);
+    for (const std::string_view key : {"\"tok\"", "\"code\""}) {
+        std::size_t at = 0;
+        while ((at = out.find(key, at)) != std::string::npos) {
+            std::size_t i = at + key.size();
+            while (i < out.size() && (out[i] == ' ' || out[i] == ':'))
+                ++i;
+            at = i;
+            if (i >= out.size() || out[i] != '"')
+                continue;
+            std::size_t end = i + 1;
+            while (end < out.size() && out[end] != '"')
+                end += out[end] == '\\' ? 2 : 1;
+            out.replace(i + 1, std::min(end, out.size()) - i - 1, "***");
+            at = i + 5;
+        }
+    }
+    return out;
+}
+
 std::string ServerReply::trimmed(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();

@@ -17,6 +17,9 @@ class ServerReply {
     static ServerReply parse(std::string_view text);
     // White space removed at both ends.
     static std::string trimmed(std::string_view text);
+    // `trimmed(text)` as log lines show it: the text values of "tok" (a session credential)
+    // and "code" (a recovery code) are replaced by "***", so the log never holds them.
+    static std::string forLog(std::string_view text);
 
     bool isObject() const;
     // The member exists and is not null.

@@ -4,6 +4,7 @@
 #include "config/ZavGameConfig.h"
 #include "data/DataBookingItem.h"
 #include "data/DataLevelTry.h"
+#include "online/SessionCredential.h"
 
 namespace quarzo {
 
@@ -110,12 +111,38 @@ std::string ServerUrls::queryRank(std::int64_t uid, const std::string& ver, int 
         .str();
 }
 
+std::string ServerUrls::recoveryCode(std::int64_t uid) {
+    return withCredential(Query(homeUrl(), "/recovery_code", uid).str());
+}
+
+std::string ServerUrls::recover(std::int64_t uid, const std::string& code, const std::string& ver,
+                                const std::string& did, const std::string& model, int width,
+                                int height) {
+    return Query(homeUrl(), "/recover", uid)
+        .add("code", code)
+        .add("ver", ver)
+        .add("did", did)
+        .add("model", model)
+        .add("width", width)
+        .add("height", height)
+        .str();
+}
+
+std::string ServerUrls::withCredential(std::string url) {
+    const std::string& credential = SessionCredential::text();
+    if (credential.empty())
+        return url;
+    url.append(url.find('?') == std::string::npos ? "?tok=" : "&tok=");
+    url.append(percentEncode(credential));
+    return url;
+}
+
 std::string ServerUrls::forLog(std::string_view url) {
     std::string out(url);
-    for (const char* marker : {"?did=", "&did="}) {
+    for (const std::string_view marker : {"?did=", "&did=", "?tok=", "&tok=", "?code=", "&code="}) {
         std::size_t at = 0;
         while ((at = out.find(marker, at)) != std::string::npos) {
-            const std::size_t begin = at + 5;
+            const std::size_t begin = at + marker.size();
             const std::size_t end = std::min(out.find('&', begin), out.size());
             out.replace(begin, end - begin, "***");
             at = begin;

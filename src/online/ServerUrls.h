@@ -47,9 +47,18 @@ class ServerUrls {
     // The row's own uid goes first.
     static std::string reportBooking(const DataBookingItem& row);
     static std::string queryRank(std::int64_t uid, const std::string& ver, int level, int day);
+    static std::string recoveryCode(std::int64_t uid);
+    static std::string recover(std::int64_t uid, const std::string& code, const std::string& ver,
+                               const std::string& did, const std::string& model, int width,
+                               int height);
 
-    // The URL as log lines show it: the value of "did" (the device's proof of its uid) is
-    // replaced by "***", so the log never holds it.
+    // The URL with the session credential as its last key "tok", for a write; unchanged while
+    // the client holds none (a server without credentials takes the write as before).
+    static std::string withCredential(std::string url);
+
+    // The URL as log lines show it: the values of "did" (the device's proof of its uid), "tok"
+    // (the session credential) and "code" (a recovery code) are replaced by "***", so the log
+    // never holds them.
     static std::string forLog(std::string_view url);
 };
 

@@ -39,7 +39,71 @@ void PanelSettings::onEnable() {
                                                DelegateNoti(this, &PanelSettings::NotifyAvatarUse));
 }
 
+void PanelSettings::update() {
+    ui::Text* text = recoveryText.get();
+    if (!text || !ProfileController::instance)
+        return;
+    using Status = ProfileController::RecoveryStatus;
+    std::string shown;
+    switch (ProfileController::instance->recoveryStatus()) {
+        case Status::Idle:
+            break;
+        case Status::Waiting:
+            shown = "...";
+            break;
+        case Status::CodeShown:
+            shown = ProfileController::instance->recoveryCode();
+            break;
+        case Status::Recovered:
+            shown = "Account restored on this device.";
+            break;
+        case Status::Refused:
+            shown = "That code was not accepted.";
+            break;
+        case Status::Failed:
+            shown = "No connection. Try again later.";
+            break;
+    }
+    if (text->text() != shown)
+        text->setText(shown);
+}
+
+void PanelSettings::TouchAccount() {
+    engine::GameObject* account = accountNode.get();
+    if (!account)
+        return;
+    const bool show = !account->activeSelf();
+    account->setActive(show);
+    setShown(avatarsNode, !show);
+}
+
+bool PanelSettings::isAccountShown() const {
+    const engine::GameObject* account = accountNode.get();
+    return account && account->activeSelf();
+}
+
+void PanelSettings::TouchShowRecoveryCode() {
+    if (ProfileController::instance && DataPlayer::getInstance().Uid() > 0)
+        ProfileController::instance->startTask(ProfileController::instance->RequestRecoveryCode());
+}
+
+void PanelSettings::ConfirmRecover() {
+    ui::InputField* field = inputRecoveryCode.get();
+    const std::string code = NicknameRule::Trimmed(field ? field->text() : std::string());
+    if (code.empty() || !ProfileController::instance)
+        return;
+    if (field)
+        field->setText("");
+    ProfileController::instance->startTask(ProfileController::instance->Recover(code));
+}
+
 void PanelSettings::onDisable() {
+    // The code is shown once: closing the panel forgets it.
+    if (ProfileController::instance)
+        ProfileController::instance->forgetRecoveryCode();
+    if (ui::Text* text = recoveryText.get())
+        text->setText("");
+    setShown(accountNode, false);
     NotificationCenter::getInstance().UnRegister(
         NotificationCenter::AVATAR_USE, DelegateNoti(this, &PanelSettings::NotifyAvatarUse));
 }
@@ -61,6 +125,7 @@ void PanelSettings::start() {
     }
     showAvatar(DataPlayer::getInstance().Avatar());
     setShown(editNicknameNode, false);
+    setShown(accountNode, false);
     setTextEnabled(nicknameInvalid, false);
     setTextEnabled(nicknameRules, false);
 }

@@ -35,6 +35,12 @@ class PanelSettings : public engine::Component {
     engine::Prefab avatarItemTemplate;                   // one cell, with an AvatarGridItem
     // The avatar or the nickname changed since the panel was last enabled.
     bool changedProfile = false;
+    // Account recovery, in place of the avatar grid while shown: the code issued for this
+    // account (shown once, forgotten when the panel closes), and a field where a code from
+    // another device is entered.
+    engine::Weak<engine::GameObject> accountNode;
+    engine::Weak<engine::ui::Text> recoveryText;
+    engine::Weak<engine::ui::InputField> inputRecoveryCode;
 
     std::string typeName() const override { return "PanelSettings"; }
     void onEnable() override;
@@ -50,6 +56,12 @@ class PanelSettings : public engine::Component {
     // Starts a snapshot upload when something changed; hiding the panel is the caller's.
     void Close();
     void NotifyAvatarUse(GenericDictionary* param);
+    void update() override;
+
+    void TouchAccount();
+    void TouchShowRecoveryCode();
+    void ConfirmRecover();
+    bool isAccountShown() const;
 
     bool isEditing() const;
 

@@ -160,6 +160,52 @@ ui::InputField& nicknameField(GameObject& editor) {
     return field;
 }
 
+// A text field in the look of the nickname field.
+ui::InputField& codeField(GameObject& parent, float top) {
+    ui::Image& back = UIKit::inset(parent, {kRowWidth, 96});
+    GameObject& o = back.gameObject();
+    o.setName(ProfilePanelTemplate::RECOVERY_INPUT);
+    ui::rectOf(o).place({0.5f, 1}, {kRowWidth, 96}, {0, -top});
+    back.raycastTarget = true;
+    ui::Text& placeholder =
+        UIKit::label(o, "Recovery code from your other device", UIKit::kHintSize, UIKit::hint(),
+                     false, ui::Alignment::MiddleLeft);
+    ui::rectOf(placeholder.gameObject()).stretch({28, 0, 28, 0});
+    ui::Text& text = UIKit::label(o, "", 30, UIKit::title(), true, ui::Alignment::MiddleLeft);
+    ui::rectOf(text.gameObject()).stretch({28, 0, 28, 0});
+    text.wrap = false;
+    auto& field = o.addComponent<ui::InputField>();
+    field.textComponent = &text;
+    field.placeholder = &placeholder;
+    field.characterLimit = 40;
+    field.caretColor = UIKit::cyan();
+    return field;
+}
+
+// The account section: this account's recovery code, and a code of another device to restore.
+GameObject& accountSection(GameObject& card, PanelSettings& panel, ui::Button*& show,
+                           ui::Button*& restore) {
+    GameObject& node = ui::createUIObject(ProfilePanelTemplate::ACCOUNT_NODE, &card);
+    ui::rectOf(node).place({0.5f, 1}, {kRowWidth, kGridHeight + 48}, {0, -452});
+    caption(node, "KEEP THIS ACCOUNT", 0);
+    show =
+        &UIKit::button(node, "SHOW RECOVERY CODE", {kRowWidth, 96}, UIKit::ButtonStyle::Secondary);
+    show->gameObject().setName(ProfilePanelTemplate::SHOW_CODE_BUTTON);
+    ui::rectOf(show->gameObject()).place({0.5f, 1}, {kRowWidth, 96}, {0, -48});
+    ui::Text& code = UIKit::label(node, "", 34, UIKit::title(), true);
+    code.gameObject().setName(ProfilePanelTemplate::RECOVERY_TEXT);
+    ui::rectOf(code.gameObject()).place({0.5f, 1}, {kRowWidth, 72}, {0, -156});
+    code.bestFit = true;
+    code.minFontSize = 20;
+    panel.recoveryText = &code;
+    caption(node, "RESTORE AN ACCOUNT ON THIS DEVICE", 252);
+    panel.inputRecoveryCode = &codeField(node, 300);
+    restore = &UIKit::button(node, "RESTORE", {264, 96});
+    restore->gameObject().setName(ProfilePanelTemplate::RECOVER_BUTTON);
+    ui::rectOf(restore->gameObject()).place({1, 1}, {264, 96}, {0, -412});
+    return node;
+}
+
 }  // namespace
 
 GameObject& ProfilePanelTemplate::build(GameObject* parent, GameObject* returnTo) {
@@ -209,6 +255,13 @@ GameObject& ProfilePanelTemplate::build(GameObject* parent, GameObject* returnTo
     save.gameObject().setName(CONFIRM_BUTTON);
     ui::rectOf(save.gameObject()).place({1, 1}, {264, 96}, {0, -336});
 
+    ui::Button* showCode = nullptr;
+    ui::Button* restore = nullptr;
+    panel.accountNode = &accountSection(card, panel, showCode, restore);
+    ui::Button& account = UIKit::button(card, "ACCOUNT", {180, 72}, UIKit::ButtonStyle::Secondary);
+    account.gameObject().setName(ACCOUNT_BUTTON);
+    ui::rectOf(account.gameObject()).place({0, 1}, {180, 72}, {24, -28});
+
     ui::Button& close = UIKit::iconButton(card, "close", 96, UIKit::frame());
     close.gameObject().setName(CLOSE_BUTTON);
     ui::rectOf(close.gameObject()).place({1, 1}, {96, 96}, {28, 28});
@@ -231,6 +284,21 @@ GameObject& ProfilePanelTemplate::build(GameObject* parent, GameObject* returnTo
         click();
         if (PanelSettings* p = weak.get())
             p->CancelChangeNickname();
+    });
+    account.onClick.addListener([weak] {
+        click();
+        if (PanelSettings* p = weak.get())
+            p->TouchAccount();
+    });
+    showCode->onClick.addListener([weak] {
+        click();
+        if (PanelSettings* p = weak.get())
+            p->TouchShowRecoveryCode();
+    });
+    restore->onClick.addListener([weak] {
+        click();
+        if (PanelSettings* p = weak.get())
+            p->ConfirmRecover();
     });
     engine::Weak<GameObject> weakRoot(&root);
     engine::Weak<GameObject> back(returnTo);

@@ -36,6 +36,13 @@ class CountedDeviceIds : public Storage {
                                      int limit) override {
         return inner_.queryRank(level, endedSince, limit);
     }
+    void saveRecoveryCode(std::int64_t uid, const std::string& digest, std::int64_t at) override {
+        inner_.saveRecoveryCode(uid, digest, at);
+    }
+    std::optional<RecoveredPlayer> recoverPlayer(const std::string& digest, const LoginInfo& login,
+                                                 std::int64_t deviceId) override {
+        return inner_.recoverPlayer(digest, login, deviceId);
+    }
     RowCounts counts() override { return inner_.counts(); }
 
   private:

@@ -185,7 +185,8 @@ TEST_F(SqliteFile, ANewerFileIsRefusedAndLeftAsFound) {
 // half-way, which must leave the database at the version before it.
 std::vector<SqliteSchemaStep> stepsWithBackFill(bool failing) {
     std::vector<SqliteSchemaStep> steps = sqliteSchemaSteps();
-    steps.push_back({2, "best unflagged score per player and level", [](SqliteConnection& c) {
+    const std::int64_t next = latestSchemaVersion(steps) + 1;
+    steps.push_back({next, "best unflagged score per player and level", [](SqliteConnection& c) {
                          c.exec(
                              "CREATE TABLE best_scores (uid INTEGER NOT NULL, level INTEGER NOT "
                              "NULL, score INTEGER NOT NULL, PRIMARY KEY (uid, level));"
@@ -193,7 +194,7 @@ std::vector<SqliteSchemaStep> stepsWithBackFill(bool failing) {
                              "WHERE flags = 0 GROUP BY uid, level");
                      }});
     if (failing) {
-        steps.push_back({3, "half done", [](SqliteConnection& c) {
+        steps.push_back({next + 1, "half done", [](SqliteConnection& c) {
                              c.exec("CREATE TABLE half_done (x INTEGER)");
                              throw std::runtime_error("disk full");
                          }});
@@ -203,12 +204,13 @@ std::vector<SqliteSchemaStep> stepsWithBackFill(bool failing) {
 
 TEST_F(SqliteFile, LaterStepsRunOnceInOrderWithTheirBackFillAndAFailedStepIsUndone) {
     const std::string before = contents();
+    const std::int64_t later = latestSchemaVersion(sqliteSchemaSteps()) + 1;
     {
         SqliteConnection connection(path, false);
-        EXPECT_EQ(migrateSqliteSchema(connection, path, stepsWithBackFill(false)), 2);
+        EXPECT_EQ(migrateSqliteSchema(connection, path, stepsWithBackFill(false)), later);
         EXPECT_EQ(migrateSqliteSchema(connection, path, stepsWithBackFill(false)), 0);
     }
-    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(version(), later);
     EXPECT_EQ(contents(), before);
     {
         SqliteConnection connection(path, false);
@@ -226,7 +228,7 @@ TEST_F(SqliteFile, LaterStepsRunOnceInOrderWithTheirBackFillAndAFailedStepIsUndo
         ASSERT_TRUE(check.step());
         EXPECT_EQ(check.integer(0), 0);
     }
-    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(version(), later);
     // This server's own list ends below what the file holds now.
     EXPECT_THROW(openStorage(path, smallPool()), StorageError);
 }
@@ -336,20 +338,21 @@ TEST_F(PostgresDatabase, ANewerDatabaseIsRefusedAndLeftAsFound) {
 
 TEST_F(PostgresDatabase, LaterStepsRunOnceWithTheirBackFillAndAFailedStepIsUndone) {
     std::vector<PostgresSchemaStep> steps = postgresSchemaSteps();
-    steps.push_back({2, "best unflagged score per player and level", [](pqxx::work& work) {
+    const std::int64_t later = latestSchemaVersion(steps) + 1;
+    steps.push_back({later, "best unflagged score per player and level", [](pqxx::work& work) {
                          work.exec(
                              "CREATE TABLE best_scores AS SELECT uid, level, max(score) AS score "
                              "FROM games WHERE flags = 0 GROUP BY uid, level");
                      }});
-    EXPECT_EQ(migratePostgresSchema(url, steps), 2);
+    EXPECT_EQ(migratePostgresSchema(url, steps), later);
     EXPECT_EQ(migratePostgresSchema(url, steps), 0);
-    EXPECT_EQ(version(), 2);
-    steps.push_back({3, "half done", [](pqxx::work& work) {
+    EXPECT_EQ(version(), later);
+    steps.push_back({later + 1, "half done", [](pqxx::work& work) {
                          work.exec("CREATE TABLE half_done (x BIGINT)");
                          throw std::runtime_error("disk full");
                      }});
     EXPECT_THROW(migratePostgresSchema(url, steps), StorageError);
-    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(version(), later);
     pqxx::connection connection(url);
     pqxx::nontransaction work(connection);
     EXPECT_TRUE(work.exec1("SELECT to_regclass('half_done') IS NULL")[0].as<bool>());

@@ -114,6 +114,13 @@ class HeldStorage : public Storage {
     std::vector<RankEntry> queryRank(std::int64_t l, std::int64_t s, int n) override {
         return _inner.queryRank(l, s, n);
     }
+    void saveRecoveryCode(std::int64_t uid, const std::string& digest, std::int64_t at) override {
+        _inner.saveRecoveryCode(uid, digest, at);
+    }
+    std::optional<RecoveredPlayer> recoverPlayer(const std::string& digest, const LoginInfo& login,
+                                                 std::int64_t deviceId) override {
+        return _inner.recoverPlayer(digest, login, deviceId);
+    }
     RowCounts counts() override { return _inner.counts(); }
 
   private:

@@ -73,7 +73,9 @@ class RankingAutoplayTest : public ::testing::Test {
                                           {"width", "720"},
                                           {"height", "1280"}});
         const std::int64_t uid = login.value("uid", std::int64_t{0});
-        get("/snapshot", {{"uid", std::to_string(uid)}},
+        // Each player proves its uid on its writes with the credential of its login.
+        credentials[uid] = login.value("tok", std::string());
+        get("/snapshot", {{"uid", std::to_string(uid)}, {"tok", credentials[uid]}},
             {{"gem", "0"},
              {"charge_gem", "0"},
              {"coin", "0"},
@@ -105,8 +107,11 @@ class RankingAutoplayTest : public ::testing::Test {
                               {"endtimelocal", endText},
                               {"starttime", startText},
                               {"endtime", endText},
-                              {"ver", "0.1.0"}});
+                              {"ver", "0.1.0"},
+                              {"tok", credentials[uid]}});
     }
+
+    std::map<std::int64_t, std::string> credentials;
 
     int runGame(const std::string& serverUrl) {
         std::ostringstream command;

@@ -5,11 +5,14 @@
 #include "config/ZavGameConfig.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/HttpClient.h"
+#include "online/SessionCredential.h"
 
 namespace quarzo::testing_online {
 
 void OnlineFixture::SetUp() {
     StoreFixture::SetUp();
+    // The credential lives for a run; every case is a run of its own.
+    SessionCredential::clear();
     server = std::make_unique<testing_http::ScriptedHttpServer>(
         [](const testing_http::Request&) { return testing_http::Action::reply("{}"); });
     ZavGameConfig::homeUrl = server->baseUrl() + "/quarzo";
@@ -18,6 +21,7 @@ void OnlineFixture::SetUp() {
 void OnlineFixture::TearDown() {
     close();
     server.reset();
+    SessionCredential::clear();
     StoreFixture::TearDown();
 }
 

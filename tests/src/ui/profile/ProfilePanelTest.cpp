@@ -412,3 +412,81 @@ TEST_F(ProfilePanelTest, TheUnlockVideoWithoutAnAdSaysSoAndWithOneEndsInAMessage
 
 }  // namespace
 }  // namespace quarzo
+
+namespace quarzo {
+namespace {
+
+// The account section: the recovery code shown once on request, and a code entered here that
+// takes the account over (or is refused).
+TEST_F(ProfilePanelTest, TheAccountSectionShowsTheRecoveryCodeOnceAndRestoresWithACode) {
+    const std::string code = "ABCDE-FGHJK-MNPQR-STVWX-YZ012";
+    std::string recoverReply;
+    int recoverStatus = 200;
+    server->setScript([&](const Request& r) {
+        if (r.path == "/quarzo/recovery_code")
+            return Action::reply(R"({"ret":0,"code":")" + code + "\"}");
+        if (r.path == "/quarzo/recover")
+            return Action::reply(recoverReply, recoverStatus);
+        return Action::reply(R"({"ret":0})");
+    });
+    PanelSettings& panel = openPanel();
+    EXPECT_FALSE(panel.accountNode->activeSelf());
+    tap(Panel::ACCOUNT_BUTTON);
+    EXPECT_TRUE(panel.accountNode->activeSelf());
+    EXPECT_FALSE(panel.avatarsNode->activeSelf()) << "in place of the grid";
+    tap(Panel::SHOW_CODE_BUTTON);
+    step(0.1);
+    ASSERT_EQ(requestsTo("/recovery_code"), 1);
+    EXPECT_EQ(panel.recoveryText->text(), code);
+    for (const auto& line : logLines)
+        EXPECT_EQ(line.find(code), std::string::npos) << line;
+    closePanel();
+    openPanel();
+    EXPECT_EQ(panel.recoveryText->text(), "") << "shown once";
+    EXPECT_TRUE(profile->recoveryCode().empty());
+    EXPECT_FALSE(panel.accountNode->activeSelf());
+
+    struct Case {
+        const char* what;
+        std::string reply;
+        int status;
+        std::string shown;
+        std::int64_t uid;
+        std::int64_t coins;
+    };
+    const std::int64_t coinsBefore = DataPlayer::getInstance().getNumCoin();
+    const Case cases[] = {
+        {"refused", R"({"ret":403,"error":"recovery code refused"})", 403,
+         "That code was not accepted.", 7, coinsBefore},
+        {"restored",
+         R"({"ret":0,"uid":21,"did":33,"tok":"1.21.33.9.ab","profile":{"gem":4,"charge_gem":0,)"
+         R"("coin":900,"uname":"Keeper","avatar":6,"dress":"{\"1\":[1,2]}","snapshot":1}})",
+         200, "Account restored on this device.", 21, 900},
+    };
+    for (const Case& c : cases) {
+        recoverReply = c.reply;
+        recoverStatus = c.status;
+        tap(Panel::ACCOUNT_BUTTON);
+        tap(Panel::RECOVERY_INPUT);
+        type("abcde fghjk mnpqr stvwx yz012");
+        tap(Panel::RECOVER_BUTTON);
+        step(0.1);
+        EXPECT_EQ(panel.recoveryText->text(), c.shown) << c.what;
+        EXPECT_EQ(DataPlayer::getInstance().Uid(), c.uid) << c.what;
+        EXPECT_EQ(DataPlayer::getInstance().getNumCoin(), c.coins) << c.what;
+        EXPECT_EQ(panel.inputRecoveryCode->text(), "") << c.what << ": the field is cleared";
+        closePanel();
+        openPanel();
+    }
+    const auto sent = server->requestsTo("/quarzo/recover");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[0].target.find("&code=abcde%20fghjk%20mnpqr%20stvwx%20yz012&"),
+              std::string::npos)
+        << sent[0].target;
+    EXPECT_EQ(DataPlayer::getInstance().Uname(), "Keeper");
+    EXPECT_EQ(DataPlayer::getInstance().Avatar(), 6);
+    EXPECT_EQ(DataPlayer::getInstance().DeviceId(), 33);
+}
+
+}  // namespace
+}  // namespace quarzo
