@@ -11,6 +11,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", options.verbose,
                  "Every log line on the console (else only errors, failures and refusals; the "
                  "log file in the data directory always has every line)");
+    cli.add_flag("--trace-startup", options.traceStartup,
+                 "Log the start-up's timeline: each step's milliseconds, the first frame and the "
+                 "first frame of the menu");
     cli.add_option("--data-dir", options.dataDir, "Data directory (database, settings, logs)");
     cli.add_option("--assets", options.assetsDir, "Assets folder");
     cli.add_option("--frames", options.frames, "Run this many frames, then exit");

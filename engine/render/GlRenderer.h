@@ -31,6 +31,9 @@ class GlRenderer {
             shininess, metallic, alphaCutoff, eye, lightDirection, lightColor, ambient,
             shadowStrength, receiveShadows, shadowCount, shadows;
     };
+    // Builds the 3D programs once; false (logged) when one does not compile.
+    bool buildScenePrograms();
+    static bool hasScene(const RenderList& list);
     void drawBackground(const RenderList& list);
     void drawSurfaces(const RenderList& list);
     void drawItem(const DrawItem& item);
@@ -42,6 +45,8 @@ class GlRenderer {
         GLint model, viewProjection, uvTransform, texture, color, emission, alphaCutoff;
     };
     Program surface_, unlit_, line_, overlay_, background_;
+    std::string prelude_;
+    bool sceneProgramsTried_ = false;
     SurfaceUniforms su_{};
     UnlitUniforms uu_{};
     GLuint current_ = 0;  // the program in use while drawing surfaces

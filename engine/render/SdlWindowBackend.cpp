@@ -78,9 +78,17 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
     // another #version line; each with multisampling first when asked for.
     const int samples = options.antialias ? 4 : 0;
     const bool es = options.preferEs;
+    // A software renderer would drop multisampling anyway: a first plain context tells which
+    // kind this is, and is kept when it is software (a window and a context cost some 100 ms
+    // there); a GPU gets its multisampled one next.
+    if (samples > 0 && !options.antialiasOnSoftware && backend->tryContext({es, 0}, size) &&
+        !isSoftwareRenderer()) {
+        backend->context_.reset();
+        backend->window_.reset();
+    }
     const ContextAttempt attempts[] = {{es, samples}, {es, 0}, {!es, samples}, {!es, 0}};
     for (const ContextAttempt& a : attempts) {
-        if (backend->tryContext(a, size))
+        if (backend->context_ || backend->tryContext(a, size))
             break;
     }
     if (!backend->context_) {
