@@ -146,20 +146,25 @@ bool GlRenderer::hasScene(const RenderList& list) {
            list.backgroundTop != list.backgroundBottom;
 }
 
-void GlRenderer::draw(const RenderList& list, const DrawList2D& overlay, glm::ivec2 viewport) {
+void GlRenderer::draw(const RenderList& list, const DrawList2D& overlay, glm::ivec2 viewport,
+                      float sceneScale) {
     drawCalls_ = 0;
-    Viewport(0, 0, viewport.x, viewport.y);
+    const bool scene = hasScene(list) && buildScenePrograms();
+    const glm::ivec2 small =
+        glm::max(glm::ivec2(glm::round(glm::vec2(viewport) * sceneScale)), glm::ivec2(1));
+    const bool reduced =
+        scene && sceneScale < 0.999f && small != viewport && bindSceneTarget(small);
+    lastSceneSize_ = reduced ? small : viewport;
+    Viewport(0, 0, lastSceneSize_.x, lastSceneSize_.y);
     Disable(GL_SCISSOR_TEST);
     DepthMask(GL_TRUE);
     ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     ClearColor(list.backgroundBottom.r, list.backgroundBottom.g, list.backgroundBottom.b, 1.0f);
     Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (hasScene(list) && buildScenePrograms()) {
-        if (list.backgroundTop != list.backgroundBottom)
-            drawBackground(list);
-        drawSurfaces(list);
-        drawLines(list);
-    }
+    if (scene)
+        drawScene(list);
+    if (reduced)
+        presentSceneTarget(viewport);
     drawOverlay(overlay, viewport);
     BindVertexArray(0);
     // Deleted meshes and textures give their GPU copies back now and then.
@@ -167,6 +172,82 @@ void GlRenderer::draw(const RenderList& list, const DrawList2D& overlay, glm::iv
         meshes_.collect();
         textures_.collect();
     }
+}
+
+void GlRenderer::drawScene(const RenderList& list) {
+    if (list.backgroundTop != list.backgroundBottom)
+        drawBackground(list);
+    drawSurfaces(list);
+    drawLines(list);
+}
+
+bool GlRenderer::bindSceneTarget(glm::ivec2 size) {
+    if (sceneTargetFailed_)
+        return false;
+    if (!present_.get()) {
+        std::string error;
+        present_ = buildProgram(prelude_, kPresentVertex, kPresentFragment, error);
+        if (!present_.get()) {
+            logf("GlRenderer: no lower-size scene ({}); drawing at full size", error);
+            sceneTargetFailed_ = true;
+            return false;
+        }
+        presentScene_ = uniform(present_, "uScene");
+    }
+    if (size != sceneTargetSize_ || !sceneTarget_.get()) {
+        // Colour in a texture (sampled when scaling up), depth in a renderbuffer: what GL 3.3,
+        // GLES 3.0 and WebGL2 all accept.
+        GLuint id = 0;
+        GenFramebuffers(1, &id);
+        sceneTarget_ = Framebuffer(id);
+        sceneColor_ = makeTexture();
+        BindTexture(GL_TEXTURE_2D, sceneColor_.get());
+        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        GLuint depth = 0;
+        GenRenderbuffers(1, &depth);
+        sceneDepth_ = Renderbuffer(depth);
+        BindRenderbuffer(GL_RENDERBUFFER, depth);
+        RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        BindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.get());
+        FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_.get(),
+                             0);
+        FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const GLenum status = CheckFramebufferStatus(GL_FRAMEBUFFER);
+        BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            logf(
+                "GlRenderer: the lower-size scene target is incomplete (0x{:x}); drawing at "
+                "full size",
+                status);
+            sceneTargetFailed_ = true;
+            sceneTarget_ = Framebuffer();
+            return false;
+        }
+        sceneTargetSize_ = size;
+    }
+    BindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.get());
+    return true;
+}
+
+void GlRenderer::presentSceneTarget(glm::ivec2 viewport) {
+    BindFramebuffer(GL_FRAMEBUFFER, 0);
+    Viewport(0, 0, viewport.x, viewport.y);
+    Disable(GL_DEPTH_TEST);
+    Disable(GL_BLEND);
+    Disable(GL_CULL_FACE);
+    Disable(GL_SCISSOR_TEST);
+    UseProgram(present_.get());
+    ActiveTexture(GL_TEXTURE0);
+    BindTexture(GL_TEXTURE_2D, sceneColor_.get());
+    Uniform1i(presentScene_, 0);
+    BindVertexArray(emptyVao_.get());
+    DrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
 }
 
 void GlRenderer::drawBackground(const RenderList& list) {

@@ -111,6 +111,16 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
          reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)),
          reinterpret_cast<const char*>(gl::GetString(GL_VERSION)),
          backend->samples_ > 0 ? fmt::format(", {}x multisampling", backend->samples_) : "");
+    // The budget of a frame at the display's rate; a screenshot, on the virtual clock, is drawn
+    // at full size unless a scale is asked for.
+    DynamicResolution::Settings resolution;
+    if (const int hz = backend->refreshRate(); hz > 0)
+        resolution.budgetMs = 1000.0 / hz;
+    backend->resolution_ = DynamicResolution(resolution);
+    if (options.renderScale > 0.0f)
+        backend->resolution_.force(options.renderScale);
+    else if (!options.screenshotPath.empty())
+        backend->resolution_.force(resolution.maxScale);
     g_current = backend.get();
     return backend;
 }
@@ -174,6 +184,7 @@ void SdlWindowBackend::updateSizes() {
 }
 
 void SdlWindowBackend::beginFrame() {
+    frameStart_ = std::chrono::steady_clock::now();
     Renderer::overlay().clear();
 }
 
@@ -188,7 +199,7 @@ bool SdlWindowBackend::drawScene() {
         warnedNoCamera_ = false;
         list_.build(*camera);
     }
-    renderer_.draw(list_, Renderer::overlay(), drawable_);
+    renderer_.draw(list_, Renderer::overlay(), drawable_, resolution_.scale());
     return camera != nullptr;
 }
 
@@ -201,7 +212,8 @@ void SdlWindowBackend::render() {
     stats.drawCalls = renderer_.lastDrawCalls();
     stats.triangles = list_.triangleCount();
     stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(end - start).count();
-    Renderer::setLastFrame(stats);
+    stats.sceneScale = static_cast<float>(renderer_.lastSceneSize().x) /
+                       static_cast<float>(std::max(1, drawable_.x));
 
     if (!options_.screenshotPath.empty() && stats.frame >= options_.screenshotFrame) {
         const Image image = renderer_.readPixels(drawable_);
@@ -211,6 +223,12 @@ void SdlWindowBackend::render() {
         engine_.requestQuit();
     }
     SDL_GL_SwapWindow(window_.get());
+    // A software renderer does its pixels in the swap: the frame's work ends here.
+    stats.workMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_)
+            .count();
+    Renderer::setLastFrame(stats);
+    resolution_.addFrame(stats.workMilliseconds);
 }
 
 void SdlWindowBackend::endFrame() {

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/FpsOverlay.h"
 #include "app/Startup.h"
 #include "demo/AutoplayRun.h"
 #include "demo/PowerAutoplay.h"
@@ -177,6 +178,9 @@ int runApp(const AppOptions& options) {
         virtualClock->holdWhile([&engine] { return engine::HttpClient::of(engine).inFlight() > 0; },
                                 kMaxWaitForServerSeconds);
     }
+
+    if (options.showFps)
+        showFpsOverlay();
 
     // 4. The run mode: the bot's throws, a whole game by the bot, the store by the bot, or the
     // scenes.

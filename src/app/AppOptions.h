@@ -15,6 +15,8 @@ struct AppOptions {
     long long frames = -1;      // run this many frames, then exit; < 0: until the game quits
     std::string scene;          // start here instead of the boot scene
     std::string screenshot;     // write the last frame as PNG
+    float renderScale = 0;      // the 3D scene's size in the window, 0.5 to 1; 0: chosen each frame
+    bool showFps = false;       // frame time, rate and scene scale in a corner and in the log
     // Frames a second: a window runs at its display's refresh (60 when unknown) unless this says
     // otherwise, 0 uncapped; a headless run is uncapped unless this is given.
     std::optional<int> fps;
