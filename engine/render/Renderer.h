@@ -21,6 +21,8 @@ class Renderer {
         // The whole frame's work, from its start to the end of presenting (the frame rate cap's
         // sleep after it left out): what the scene scale is chosen by.
         double workMilliseconds = 0;
+        // The swap alone (on a software renderer, most of the pixels are done in it).
+        double presentMilliseconds = 0;
         float sceneScale = 1.0f;  // the 3D scene's size as a fraction of the window's
     };
     // Numbers of the last frame the window backend drew.

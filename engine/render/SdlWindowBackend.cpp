@@ -222,11 +222,14 @@ void SdlWindowBackend::render() {
         options_.screenshotPath.clear();
         engine_.requestQuit();
     }
+    const auto presentStart = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(window_.get());
     // A software renderer does its pixels in the swap: the frame's work ends here.
+    const auto presented = std::chrono::steady_clock::now();
+    stats.presentMilliseconds =
+        std::chrono::duration<double, std::milli>(presented - presentStart).count();
     stats.workMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_)
-            .count();
+        std::chrono::duration<double, std::milli>(presented - frameStart_).count();
     Renderer::setLastFrame(stats);
     resolution_.addFrame(stats.workMilliseconds);
 }

@@ -20,25 +20,34 @@ constexpr double kReportSeconds = 1.0;
 
 }  // namespace
 
-std::string FpsOverlay::line(int frames, double seconds, double workMs, float scale) {
+std::string FpsOverlay::line(int frames, double seconds, double workMs, double drawMs,
+                             double presentMs, float scale) {
     const double fps = seconds > 0 ? frames / seconds : 0.0;
     const double perFrame = frames > 0 ? workMs / frames : 0.0;
-    return fmt::format("{:.1f} ms  {:.0f} fps  scene x{:.2f}", perFrame, fps, scale);
+    const double draw = frames > 0 ? drawMs / frames : 0.0;
+    const double present = frames > 0 ? presentMs / frames : 0.0;
+    return fmt::format("{:.1f} ms ({:.1f} draw, {:.1f} present)  {:.0f} fps  scene x{:.2f}",
+                       perFrame, draw, present, fps, scale);
 }
 
 void FpsOverlay::update() {
     const engine::Renderer::FrameStats& last = engine::Renderer::lastFrame();
     seconds_ += engine().time().unscaledDeltaTime;
     workMs_ += last.workMilliseconds;
+    presentMs_ += last.presentMilliseconds;
+    drawMs_ += last.cpuMilliseconds;
     ++frames_;
     if (seconds_ < kReportSeconds)
         return;
-    const std::string report = line(frames_, seconds_, workMs_, last.sceneScale);
+    const std::string report =
+        line(frames_, seconds_, workMs_, drawMs_, presentMs_, last.sceneScale);
     if (text)
         text->setText(report);
     engine::logf("Frame: {}", report);
     seconds_ = 0;
     workMs_ = 0;
+    presentMs_ = 0;
+    drawMs_ = 0;
     frames_ = 0;
 }
 

@@ -16,14 +16,18 @@ class FpsOverlay : public engine::Component {
     std::string typeName() const override { return "FpsOverlay"; }
     void update() override;
 
-    // The line for a second of `frames` frames whose work took `workMs` in all, at `scale`.
-    static std::string line(int frames, double seconds, double workMs, float scale);
+    // The line for a second of `frames` frames whose work took `workMs` in all (`drawMs` of it
+    // gathering and drawing, `presentMs` in the swap), at `scale`.
+    static std::string line(int frames, double seconds, double workMs, double drawMs,
+                            double presentMs, float scale);
 
     engine::ui::Text* text = nullptr;
 
   private:
     double seconds_ = 0;
     double workMs_ = 0;
+    double presentMs_ = 0;
+    double drawMs_ = 0;
     int frames_ = 0;
 };
 
