@@ -102,6 +102,9 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
     }
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
         logf("SdlWindowBackend.open: no vsync ({})", SDL_GetError());
+    // A GPU's swap with vsync waits for the display: that wait is no work of the frame's. A
+    // software renderer draws its pixels in the swap, so there it counts.
+    backend->swapWaits_ = options.vsync && SDL_GL_GetSwapInterval() != 0 && !isSoftwareRenderer();
     if (!options.vsync)
         SDL_GL_SetSwapInterval(0);
     // Text events (and a phone's on-screen keyboard) only while a field is being edited.
@@ -228,8 +231,9 @@ void SdlWindowBackend::render() {
     const auto presented = std::chrono::steady_clock::now();
     stats.presentMilliseconds =
         std::chrono::duration<double, std::milli>(presented - presentStart).count();
-    stats.workMilliseconds =
-        std::chrono::duration<double, std::milli>(presented - frameStart_).count();
+    stats.workMilliseconds = std::chrono::duration<double, std::milli>(
+                                 (swapWaits_ ? presentStart : presented) - frameStart_)
+                                 .count();
     Renderer::setLastFrame(stats);
     resolution_.addFrame(stats.workMilliseconds);
 }

@@ -74,6 +74,7 @@ class SdlWindowBackend : public Subsystem {
     bool es_ = false;
     int samples_ = 0;
     bool warnedNoCamera_ = false;
+    bool swapWaits_ = false;  // the swap waits for the display (vsync on a GPU)
     DynamicResolution resolution_;
     std::chrono::steady_clock::time_point frameStart_{};
 };
