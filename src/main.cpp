@@ -11,11 +11,20 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", options.verbose,
                  "Every log line on the console (else only errors, failures and refusals; the "
                  "log file in the data directory always has every line)");
+    cli.add_flag("--trace-startup", options.traceStartup,
+                 "Log the start-up's timeline: each step's milliseconds, the first frame and the "
+                 "first frame of the menu");
     cli.add_option("--data-dir", options.dataDir, "Data directory (database, settings, logs)");
     cli.add_option("--assets", options.assetsDir, "Assets folder");
     cli.add_option("--frames", options.frames, "Run this many frames, then exit");
     cli.add_option("--scene", options.scene, "Start in this scene instead of the boot scene");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file");
+    cli.add_option("--render-scale", options.renderScale,
+                   "Draw the 3D scene at this fraction of the window size (the UI stays sharp); "
+                   "without it the window lowers the scale while frames run over budget")
+        ->check(CLI::Range(0.5f, 1.0f));
+    cli.add_flag("--show-fps", options.showFps,
+                 "Show the frame time, frame rate and scene scale in a corner (and log them)");
     cli.add_option("--fps", options.fps,
                    "Frames a second (0: as fast as possible); a window defaults to its display's "
                    "refresh, a headless run to no limit")

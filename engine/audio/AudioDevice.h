@@ -36,6 +36,10 @@ class AudioDevice {
     virtual void stop(VoiceId voice) = 0;
     virtual VoiceState state(VoiceId voice) const = 0;
 
+    // Gets a clip ready to start without delay (decoded and uploaded), ahead of its first play.
+    // A device that only keeps time has nothing to do.
+    virtual void prepare(const std::shared_ptr<const AudioClip>& /*clip*/) {}
+
     // Once a frame, with the real seconds since the last call: reclaims voices that ended.
     virtual void tick(double realSeconds) = 0;
 

@@ -170,6 +170,11 @@ std::string OpenAlAudioDevice::name() const {
     return "OpenAL (" + impl_->deviceName + ")";
 }
 
+void OpenAlAudioDevice::prepare(const std::shared_ptr<const AudioClip>& clip) {
+    if (clip)
+        impl_->bufferFor(clip);
+}
+
 VoiceId OpenAlAudioDevice::play(const std::shared_ptr<const AudioClip>& clip,
                                 const VoiceSettings& settings) {
     if (!clip || clip->frames() == 0)

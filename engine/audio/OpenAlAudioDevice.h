@@ -23,6 +23,7 @@ class OpenAlAudioDevice : public AudioDevice {
     void resume(VoiceId voice) override;
     void stop(VoiceId voice) override;
     VoiceState state(VoiceId voice) const override;
+    void prepare(const std::shared_ptr<const AudioClip>& clip) override;
     void tick(double realSeconds) override;
 
     // The gain OpenAL mixes the voice with, after its AL_MAX_GAIN cap; -1 when the voice ended.

@@ -1,8 +1,10 @@
 #include <sndfile.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/audio/ClipDecoder.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -11,6 +13,21 @@ namespace {
 struct SndFileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
+
+// Every sample of the file, or none when it no longer opens (the clip then plays silence).
+std::vector<std::int16_t> readSamples(const std::string& filePath, int channels,
+                                      sf_count_t frames) {
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(filePath.c_str(), SFM_READ, &info));
+    if (!file || info.channels != channels) {
+        logf("SndFileDecoder cannot read {} again", filePath);
+        return {};
+    }
+    std::vector<std::int16_t> samples(std::size_t(frames) * std::size_t(channels));
+    const sf_count_t read = sf_readf_short(file.get(), samples.data(), frames);
+    samples.resize(std::size_t(std::max<sf_count_t>(read, 0)) * std::size_t(channels));
+    return samples;
+}
 
 class SndFileDecoder : public ClipDecoder {
   public:
@@ -28,15 +45,14 @@ class SndFileDecoder : public ClipDecoder {
             error = "only mono and stereo files are played";
             return nullptr;
         }
-        std::vector<std::int16_t> samples(std::size_t(info.frames) * std::size_t(info.channels));
-        const sf_count_t read = sf_readf_short(file.get(), samples.data(), info.frames);
-        if (read < 0) {
-            error = sf_strerror(file.get());
-            return nullptr;
-        }
-        samples.resize(std::size_t(read) * std::size_t(info.channels));
-        return std::make_shared<AudioClip>(name, info.samplerate, info.channels,
-                                           std::move(samples));
+        // The header gives the length; the samples are read when first wanted (the file is
+        // opened again then, so no handle stays open meanwhile).
+        const int channels = info.channels;
+        return std::make_shared<AudioClip>(name, info.samplerate, channels,
+                                           static_cast<std::size_t>(info.frames),
+                                           [filePath, channels, frames = info.frames] {
+                                               return readSamples(filePath, channels, frames);
+                                           });
     }
 
   private:

@@ -101,6 +101,10 @@ void Cloth::resetPose() {
     wake();
 }
 
+bool Cloth::simulated() const {
+    return world_ && world_->clothSimulation();
+}
+
 bool Cloth::isSleeping() const {
     return quietSteps_ >= kStepsToSleep;
 }

@@ -58,6 +58,9 @@ class Cloth : public Component {
     // Puts every particle back on its rest place at the current transform, at rest.
     void resetPose();
 
+    // Whether the physics world steps this cloth (PhysicsWorld::clothSimulation); when not, its
+    // particles stay where they are and a look drawn from them has nothing new to show.
+    bool simulated() const;
     // One step of `dt` seconds; the physics world calls it.
     bool isSleeping() const;
     void simulate(float dt, const glm::vec3& gravity);

@@ -88,8 +88,9 @@ void PhysicsWorld::fixedStep(float dt) {
     impl_->world.stepSimulation(dt, 0, dt);
     ++impl_->steps;
     impl_->pullTransforms();
-    for (Cloth* cloth : impl_->cloths)
-        cloth->simulate(dt, impl_->gravity);
+    if (clothSimulation_)
+        for (Cloth* cloth : impl_->cloths)
+            cloth->simulate(dt, impl_->gravity);
     impl_->contacts.scan(impl_->dispatcher);
     impl_->contacts.dispatch();
 }

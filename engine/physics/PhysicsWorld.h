@@ -37,6 +37,12 @@ class PhysicsWorld : public Subsystem {
 
     void fixedStep(float dt) override;
 
+    // Whether the steps move the cloths. Cloths react to the bodies one way and nothing but
+    // their look reads them, so a run that draws nothing (headless) turns them off; the bodies
+    // move exactly as with them.
+    void setClothSimulation(bool on) { clothSimulation_ = on; }
+    bool clothSimulation() const { return clothSimulation_; }
+
     bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
                  bool hitTriggers);
 
@@ -59,6 +65,7 @@ class PhysicsWorld : public Subsystem {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    bool clothSimulation_ = true;
 };
 
 }  // namespace engine

@@ -159,6 +159,23 @@ std::optional<Image> Resources::loadImage(std::string_view path) {
     return image;
 }
 
+std::optional<Resources::EncodedImage> Resources::loadEncodedImage(std::string_view path) {
+    std::optional<std::string> file = locate(path, {".png", ".jpg"});
+    if (!file)
+        return std::nullopt;
+    std::optional<std::string> bytes = readFile(*file);
+    int width = 0, height = 0, channels = 0;
+    if (!bytes ||
+        !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                               static_cast<int>(bytes->size()), &width, &height, &channels) ||
+        width <= 0 || height <= 0) {
+        logf("Resources.loadImage cannot decode {}: {}", *file,
+             bytes ? stbi_failure_reason() : "unreadable");
+        return std::nullopt;
+    }
+    return EncodedImage{*file, std::move(*bytes), width, height};
+}
+
 std::optional<Image> Resources::decodeImage(std::string_view bytes) {
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(

@@ -46,6 +46,15 @@ class Resources {
     static std::optional<Image> loadImage(std::string_view path);
     // Decodes PNG, JPEG, TGA or BMP bytes; nothing when they are not an image.
     static std::optional<Image> decodeImage(std::string_view bytes);
+    // An image resource read but not decoded: its bytes and the size its header gives; nothing
+    // (and a log line) when it is missing or its header is not an image's.
+    struct EncodedImage {
+        std::string file;
+        std::string bytes;
+        int width = 0;
+        int height = 0;
+    };
+    static std::optional<EncodedImage> loadEncodedImage(std::string_view path);
 
     static bool isSafePath(std::string_view path);
 };

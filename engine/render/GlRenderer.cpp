@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
 
 namespace engine::gl {
@@ -52,56 +53,16 @@ void setBlend(BlendMode mode) {
 
 bool GlRenderer::init(bool es, bool software, std::string& error) {
     textures_.setCheapFiltering(software);
-    const std::string prelude = shaderPrelude(es);
-    surface_ = buildProgram(prelude, kSurfaceVertex, kSurfaceFragment, error);
-    if (!surface_.get())
-        return false;
-    unlit_ = buildProgram(prelude, kUnlitVertex, kUnlitFragment, error);
-    if (!unlit_.get())
-        return false;
-    line_ = buildProgram(prelude, kLineVertex, kLineFragment, error);
-    if (!line_.get())
-        return false;
-    overlay_ = buildProgram(prelude, kOverlayVertex, kOverlayFragment, error);
+    prelude_ = shaderPrelude(es);
+    // Only the overlay's program now: a software driver compiles each program in tens of
+    // milliseconds, and the first screens (splash, menu) draw the overlay alone. The 3D programs
+    // follow with the first frame that has a scene (buildScenePrograms).
+    overlay_ = buildProgram(prelude_, kOverlayVertex, kOverlayFragment, error);
     if (!overlay_.get())
         return false;
-    background_ = buildProgram(prelude, kBackgroundVertex, kBackgroundFragment, error);
-    if (!background_.get())
-        return false;
-
-    const Program& s = surface_;
-    su_.model = uniform(s, "uModel");
-    su_.normalMatrix = uniform(s, "uNormalMatrix");
-    su_.viewProjection = uniform(s, "uViewProjection");
-    su_.uvTransform = uniform(s, "uUvTransform");
-    su_.texture = uniform(s, "uTexture");
-    su_.color = uniform(s, "uColor");
-    su_.emission = uniform(s, "uEmission");
-    su_.specular = uniform(s, "uSpecular");
-    su_.shininess = uniform(s, "uShininess");
-    su_.metallic = uniform(s, "uMetallic");
-    su_.alphaCutoff = uniform(s, "uAlphaCutoff");
-    su_.eye = uniform(s, "uEye");
-    su_.lightDirection = uniform(s, "uLightDirection");
-    su_.lightColor = uniform(s, "uLightColor");
-    su_.ambient = uniform(s, "uAmbient");
-    su_.shadowStrength = uniform(s, "uShadowStrength");
-    su_.receiveShadows = uniform(s, "uReceiveShadows");
-    su_.shadowCount = uniform(s, "uShadowCount");
-    su_.shadows = uniform(s, "uShadows");
-    uu_.model = uniform(unlit_, "uModel");
-    uu_.viewProjection = uniform(unlit_, "uViewProjection");
-    uu_.uvTransform = uniform(unlit_, "uUvTransform");
-    uu_.texture = uniform(unlit_, "uTexture");
-    uu_.color = uniform(unlit_, "uColor");
-    uu_.emission = uniform(unlit_, "uEmission");
-    uu_.alphaCutoff = uniform(unlit_, "uAlphaCutoff");
-    lineViewProjection_ = uniform(line_, "uViewProjection");
     overlayScreen_ = uniform(overlay_, "uScreen");
     overlayTexture_ = uniform(overlay_, "uTexture");
     overlayAlphaTexture_ = uniform(overlay_, "uAlphaTexture");
-    backgroundBottom_ = uniform(background_, "uBottom");
-    backgroundTop_ = uniform(background_, "uTop");
 
     lineVao_ = makeVertexArray();
     lineVertices_ = makeBuffer();
@@ -130,18 +91,80 @@ bool GlRenderer::init(bool es, bool software, std::string& error) {
     return true;
 }
 
-void GlRenderer::draw(const RenderList& list, const DrawList2D& overlay, glm::ivec2 viewport) {
+bool GlRenderer::buildScenePrograms() {
+    if (sceneProgramsTried_)
+        return surface_.get() != 0;
+    sceneProgramsTried_ = true;
+    std::string error;
+    surface_ = buildProgram(prelude_, kSurfaceVertex, kSurfaceFragment, error);
+    if (surface_.get())
+        unlit_ = buildProgram(prelude_, kUnlitVertex, kUnlitFragment, error);
+    if (unlit_.get())
+        line_ = buildProgram(prelude_, kLineVertex, kLineFragment, error);
+    if (line_.get())
+        background_ = buildProgram(prelude_, kBackgroundVertex, kBackgroundFragment, error);
+    if (!background_.get()) {
+        logf("GlRenderer: shader error, the 3D scene is not drawn: {}", error);
+        surface_ = Program();
+        return false;
+    }
+    const Program& s = surface_;
+    su_.model = uniform(s, "uModel");
+    su_.normalMatrix = uniform(s, "uNormalMatrix");
+    su_.viewProjection = uniform(s, "uViewProjection");
+    su_.uvTransform = uniform(s, "uUvTransform");
+    su_.texture = uniform(s, "uTexture");
+    su_.color = uniform(s, "uColor");
+    su_.emission = uniform(s, "uEmission");
+    su_.specular = uniform(s, "uSpecular");
+    su_.shininess = uniform(s, "uShininess");
+    su_.metallic = uniform(s, "uMetallic");
+    su_.alphaCutoff = uniform(s, "uAlphaCutoff");
+    su_.eye = uniform(s, "uEye");
+    su_.lightDirection = uniform(s, "uLightDirection");
+    su_.lightColor = uniform(s, "uLightColor");
+    su_.ambient = uniform(s, "uAmbient");
+    su_.shadowStrength = uniform(s, "uShadowStrength");
+    su_.receiveShadows = uniform(s, "uReceiveShadows");
+    su_.shadowCount = uniform(s, "uShadowCount");
+    su_.shadows = uniform(s, "uShadows");
+    uu_.model = uniform(unlit_, "uModel");
+    uu_.viewProjection = uniform(unlit_, "uViewProjection");
+    uu_.uvTransform = uniform(unlit_, "uUvTransform");
+    uu_.texture = uniform(unlit_, "uTexture");
+    uu_.color = uniform(unlit_, "uColor");
+    uu_.emission = uniform(unlit_, "uEmission");
+    uu_.alphaCutoff = uniform(unlit_, "uAlphaCutoff");
+    lineViewProjection_ = uniform(line_, "uViewProjection");
+    backgroundBottom_ = uniform(background_, "uBottom");
+    backgroundTop_ = uniform(background_, "uTop");
+    return true;
+}
+
+bool GlRenderer::hasScene(const RenderList& list) {
+    return !list.opaque.empty() || !list.transparent.empty() || !list.lineIndices.empty() ||
+           list.backgroundTop != list.backgroundBottom;
+}
+
+void GlRenderer::draw(const RenderList& list, const DrawList2D& overlay, glm::ivec2 viewport,
+                      float sceneScale) {
     drawCalls_ = 0;
-    Viewport(0, 0, viewport.x, viewport.y);
+    const bool scene = hasScene(list) && buildScenePrograms();
+    const glm::ivec2 small =
+        glm::max(glm::ivec2(glm::round(glm::vec2(viewport) * sceneScale)), glm::ivec2(1));
+    const bool reduced =
+        scene && sceneScale < 0.999f && small != viewport && bindSceneTarget(small);
+    lastSceneSize_ = reduced ? small : viewport;
+    Viewport(0, 0, lastSceneSize_.x, lastSceneSize_.y);
     Disable(GL_SCISSOR_TEST);
     DepthMask(GL_TRUE);
     ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     ClearColor(list.backgroundBottom.r, list.backgroundBottom.g, list.backgroundBottom.b, 1.0f);
     Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (list.backgroundTop != list.backgroundBottom)
-        drawBackground(list);
-    drawSurfaces(list);
-    drawLines(list);
+    if (scene)
+        drawScene(list);
+    if (reduced)
+        presentSceneTarget(viewport);
     drawOverlay(overlay, viewport);
     BindVertexArray(0);
     // Deleted meshes and textures give their GPU copies back now and then.
@@ -149,6 +172,82 @@ void GlRenderer::draw(const RenderList& list, const DrawList2D& overlay, glm::iv
         meshes_.collect();
         textures_.collect();
     }
+}
+
+void GlRenderer::drawScene(const RenderList& list) {
+    if (list.backgroundTop != list.backgroundBottom)
+        drawBackground(list);
+    drawSurfaces(list);
+    drawLines(list);
+}
+
+bool GlRenderer::bindSceneTarget(glm::ivec2 size) {
+    if (sceneTargetFailed_)
+        return false;
+    if (!present_.get()) {
+        std::string error;
+        present_ = buildProgram(prelude_, kPresentVertex, kPresentFragment, error);
+        if (!present_.get()) {
+            logf("GlRenderer: no lower-size scene ({}); drawing at full size", error);
+            sceneTargetFailed_ = true;
+            return false;
+        }
+        presentScene_ = uniform(present_, "uScene");
+    }
+    if (size != sceneTargetSize_ || !sceneTarget_.get()) {
+        // Colour in a texture (sampled when scaling up), depth in a renderbuffer: what GL 3.3,
+        // GLES 3.0 and WebGL2 all accept.
+        GLuint id = 0;
+        GenFramebuffers(1, &id);
+        sceneTarget_ = Framebuffer(id);
+        sceneColor_ = makeTexture();
+        BindTexture(GL_TEXTURE_2D, sceneColor_.get());
+        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        GLuint depth = 0;
+        GenRenderbuffers(1, &depth);
+        sceneDepth_ = Renderbuffer(depth);
+        BindRenderbuffer(GL_RENDERBUFFER, depth);
+        RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        BindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.get());
+        FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_.get(),
+                             0);
+        FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const GLenum status = CheckFramebufferStatus(GL_FRAMEBUFFER);
+        BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            logf(
+                "GlRenderer: the lower-size scene target is incomplete (0x{:x}); drawing at "
+                "full size",
+                status);
+            sceneTargetFailed_ = true;
+            sceneTarget_ = Framebuffer();
+            return false;
+        }
+        sceneTargetSize_ = size;
+    }
+    BindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.get());
+    return true;
+}
+
+void GlRenderer::presentSceneTarget(glm::ivec2 viewport) {
+    BindFramebuffer(GL_FRAMEBUFFER, 0);
+    Viewport(0, 0, viewport.x, viewport.y);
+    Disable(GL_DEPTH_TEST);
+    Disable(GL_BLEND);
+    Disable(GL_CULL_FACE);
+    Disable(GL_SCISSOR_TEST);
+    UseProgram(present_.get());
+    ActiveTexture(GL_TEXTURE0);
+    BindTexture(GL_TEXTURE_2D, sceneColor_.get());
+    Uniform1i(presentScene_, 0);
+    BindVertexArray(emptyVao_.get());
+    DrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
 }
 
 void GlRenderer::drawBackground(const RenderList& list) {

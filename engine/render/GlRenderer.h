@@ -18,8 +18,13 @@ class GlRenderer {
     // renderer gets cheaper texture filtering.
     bool init(bool es, bool software, std::string& error);
 
-    // Clears and draws one frame into the bound framebuffer of `viewport` pixels.
-    void draw(const RenderList& list, const DrawList2D& overlay, glm::ivec2 viewport);
+    // Clears and draws one frame into the default framebuffer of `viewport` pixels. Below a
+    // `sceneScale` of 1 the 3D scene is drawn into a target of that fraction of the size and
+    // scaled up; the overlay is always drawn at full size.
+    void draw(const RenderList& list, const DrawList2D& overlay, glm::ivec2 viewport,
+              float sceneScale = 1.0f);
+    // The size the last frame's scene was drawn at.
+    glm::ivec2 lastSceneSize() const { return lastSceneSize_; }
     int lastDrawCalls() const { return drawCalls_; }
 
     // The bound framebuffer's pixels, rows top to bottom, alpha set opaque.
@@ -31,6 +36,13 @@ class GlRenderer {
             shininess, metallic, alphaCutoff, eye, lightDirection, lightColor, ambient,
             shadowStrength, receiveShadows, shadowCount, shadows;
     };
+    // Builds the 3D programs once; false (logged) when one does not compile.
+    bool buildScenePrograms();
+    static bool hasScene(const RenderList& list);
+    void drawScene(const RenderList& list);
+    // The lower-size target, (re)made for `size`; false when the driver refuses it.
+    bool bindSceneTarget(glm::ivec2 size);
+    void presentSceneTarget(glm::ivec2 viewport);
     void drawBackground(const RenderList& list);
     void drawSurfaces(const RenderList& list);
     void drawItem(const DrawItem& item);
@@ -42,6 +54,16 @@ class GlRenderer {
         GLint model, viewProjection, uvTransform, texture, color, emission, alphaCutoff;
     };
     Program surface_, unlit_, line_, overlay_, background_;
+    std::string prelude_;
+    bool sceneProgramsTried_ = false;
+    Program present_;
+    GLint presentScene_ = -1;
+    Framebuffer sceneTarget_;
+    TextureObject sceneColor_;
+    Renderbuffer sceneDepth_;
+    glm::ivec2 sceneTargetSize_{0, 0};
+    glm::ivec2 lastSceneSize_{0, 0};
+    bool sceneTargetFailed_ = false;
     SurfaceUniforms su_{};
     UnlitUniforms uu_{};
     GLuint current_ = 0;  // the program in use while drawing surfaces

@@ -55,7 +55,16 @@ struct ShaderDeleter {
     void operator()(GLuint id) const { DeleteShader(id); }
 };
 
+struct FramebufferDeleter {
+    void operator()(GLuint id) const { DeleteFramebuffers(1, &id); }
+};
+struct RenderbufferDeleter {
+    void operator()(GLuint id) const { DeleteRenderbuffers(1, &id); }
+};
+
 using Buffer = Handle<BufferDeleter>;
+using Framebuffer = Handle<FramebufferDeleter>;
+using Renderbuffer = Handle<RenderbufferDeleter>;
 using VertexArray = Handle<VertexArrayDeleter>;
 using TextureObject = Handle<TextureDeleter>;
 using Program = Handle<ProgramDeleter>;

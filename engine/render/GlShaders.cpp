@@ -267,4 +267,24 @@ void main() {
 }
 )";
 
+// A full-screen triangle showing the scene drawn at a lower size (dynamic resolution), scaled
+// up with linear filtering.
+const char* const kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
+}
+)";
+
 }  // namespace engine::gl

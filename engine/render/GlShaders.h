@@ -24,5 +24,7 @@ extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 extern const char* const kBackgroundVertex;
 extern const char* const kBackgroundFragment;
+extern const char* const kPresentVertex;
+extern const char* const kPresentFragment;
 
 }  // namespace engine::gl

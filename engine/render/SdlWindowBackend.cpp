@@ -78,9 +78,17 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
     // another #version line; each with multisampling first when asked for.
     const int samples = options.antialias ? 4 : 0;
     const bool es = options.preferEs;
+    // A software renderer would drop multisampling anyway: a first plain context tells which
+    // kind this is, and is kept when it is software (a window and a context cost some 100 ms
+    // there); a GPU gets its multisampled one next.
+    if (samples > 0 && !options.antialiasOnSoftware && backend->tryContext({es, 0}, size) &&
+        !isSoftwareRenderer()) {
+        backend->context_.reset();
+        backend->window_.reset();
+    }
     const ContextAttempt attempts[] = {{es, samples}, {es, 0}, {!es, samples}, {!es, 0}};
     for (const ContextAttempt& a : attempts) {
-        if (backend->tryContext(a, size))
+        if (backend->context_ || backend->tryContext(a, size))
             break;
     }
     if (!backend->context_) {
@@ -94,6 +102,9 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
     }
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
         logf("SdlWindowBackend.open: no vsync ({})", SDL_GetError());
+    // A GPU's swap with vsync waits for the display: that wait is no work of the frame's. A
+    // software renderer draws its pixels in the swap, so there it counts.
+    backend->swapWaits_ = options.vsync && SDL_GL_GetSwapInterval() != 0 && !isSoftwareRenderer();
     if (!options.vsync)
         SDL_GL_SetSwapInterval(0);
     // Text events (and a phone's on-screen keyboard) only while a field is being edited.
@@ -103,6 +114,16 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(Engine& engine,
          reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)),
          reinterpret_cast<const char*>(gl::GetString(GL_VERSION)),
          backend->samples_ > 0 ? fmt::format(", {}x multisampling", backend->samples_) : "");
+    // The budget of a frame at the display's rate; a screenshot, on the virtual clock, is drawn
+    // at full size unless a scale is asked for.
+    DynamicResolution::Settings resolution;
+    if (const int hz = backend->refreshRate(); hz > 0)
+        resolution.budgetMs = 1000.0 / hz;
+    backend->resolution_ = DynamicResolution(resolution);
+    if (options.renderScale > 0.0f)
+        backend->resolution_.force(options.renderScale);
+    else if (!options.screenshotPath.empty())
+        backend->resolution_.force(resolution.maxScale);
     g_current = backend.get();
     return backend;
 }
@@ -166,6 +187,7 @@ void SdlWindowBackend::updateSizes() {
 }
 
 void SdlWindowBackend::beginFrame() {
+    frameStart_ = std::chrono::steady_clock::now();
     Renderer::overlay().clear();
 }
 
@@ -180,7 +202,7 @@ bool SdlWindowBackend::drawScene() {
         warnedNoCamera_ = false;
         list_.build(*camera);
     }
-    renderer_.draw(list_, Renderer::overlay(), drawable_);
+    renderer_.draw(list_, Renderer::overlay(), drawable_, resolution_.scale());
     return camera != nullptr;
 }
 
@@ -193,7 +215,8 @@ void SdlWindowBackend::render() {
     stats.drawCalls = renderer_.lastDrawCalls();
     stats.triangles = list_.triangleCount();
     stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(end - start).count();
-    Renderer::setLastFrame(stats);
+    stats.sceneScale = static_cast<float>(renderer_.lastSceneSize().x) /
+                       static_cast<float>(std::max(1, drawable_.x));
 
     if (!options_.screenshotPath.empty() && stats.frame >= options_.screenshotFrame) {
         const Image image = renderer_.readPixels(drawable_);
@@ -202,7 +225,17 @@ void SdlWindowBackend::render() {
         options_.screenshotPath.clear();
         engine_.requestQuit();
     }
+    const auto presentStart = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(window_.get());
+    // A software renderer does its pixels in the swap: the frame's work ends here.
+    const auto presented = std::chrono::steady_clock::now();
+    stats.presentMilliseconds =
+        std::chrono::duration<double, std::milli>(presented - presentStart).count();
+    stats.workMilliseconds = std::chrono::duration<double, std::milli>(
+                                 (swapWaits_ ? presentStart : presented) - frameStart_)
+                                 .count();
+    Renderer::setLastFrame(stats);
+    resolution_.addFrame(stats.workMilliseconds);
 }
 
 void SdlWindowBackend::endFrame() {

@@ -3,10 +3,12 @@
 // Internal to engine/render; others use createWindowBackend (WindowBackend.h).
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "engine/core/Subsystem.h"
+#include "engine/render/DynamicResolution.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/SdlEventTranslator.h"
@@ -72,6 +74,9 @@ class SdlWindowBackend : public Subsystem {
     bool es_ = false;
     int samples_ = 0;
     bool warnedNoCamera_ = false;
+    bool swapWaits_ = false;  // the swap waits for the display (vsync on a GPU)
+    DynamicResolution resolution_;
+    std::chrono::steady_clock::time_point frameStart_{};
 };
 
 }  // namespace engine

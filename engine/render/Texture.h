@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,15 +11,22 @@ namespace engine {
 
 // Pixels on their way to the GPU. A texture keeps its CPU image (headless runs never upload);
 // a GL backend uploads it on first use and again whenever `version` changes, keyed by `id`.
+// A texture may know only its size at first and decode its pixels when they are first read: a
+// run that never draws never decodes its sprites.
 class Texture {
   public:
     static std::shared_ptr<Texture> fromImage(Image image, std::string name = {});
+    // `decode` gives the pixels (of this size) the first time image() is read.
+    static std::shared_ptr<Texture> deferred(int width, int height, std::function<Image()> decode,
+                                             std::string name = {});
 
     unsigned long long id() const { return id_; }
     const std::string& name() const { return name_; }
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
-    const Image& image() const { return image_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Decodes first when the texture was made deferred.
+    const Image& image() const;
+    bool decoded() const { return !decode_; }
     // Replaces the pixels (a font atlas that grew, a cloth texture); bumps the version.
     void update(Image image);
     unsigned version() const { return version_; }
@@ -33,7 +41,10 @@ class Texture {
     Texture() = default;
     unsigned long long id_ = 0;
     std::string name_;
-    Image image_;
+    int width_ = 0;
+    int height_ = 0;
+    mutable Image image_;
+    mutable std::function<Image()> decode_;
     unsigned version_ = 1;
 };
 

@@ -27,6 +27,11 @@ struct WindowOptions {
     // `screenshotPath`, then asks the engine to quit; empty: no screenshot.
     std::string screenshotPath;
     long long screenshotFrame = 1;
+    // The 3D scene's size as a fraction of the window, the UI staying at full size: 0 lets the
+    // window choose each frame (DynamicResolution: lower while frames run over budget, back up
+    // when there is room); a value from 0.5 to 1 fixes it. A screenshot without one is drawn
+    // at full size.
+    float renderScale = 0.0f;
 };
 
 // Opens the SDL2 window with an OpenGL 3.3 core (or OpenGL ES 3.0) context, feeds mouse, touch,

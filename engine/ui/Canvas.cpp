@@ -13,8 +13,13 @@ void Canvas::awake() {
     static unsigned long long next = 1;
     serial_ = next++;
     rectOf(gameObject());
-    UISystem::of(engine());
+    UISystem::of(engine()).canvasAwake(*this);
     fitToScreen();
+}
+
+void Canvas::onDestroy() {
+    if (UISystem* ui = engine().subsystem<UISystem>())
+        ui->canvasDestroyed(*this);
 }
 
 float Canvas::scaleFactor() const {

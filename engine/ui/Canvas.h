@@ -20,6 +20,7 @@ class Canvas : public Component {
     glm::vec2 referenceResolution = kReferenceResolution;
 
     void awake() override;
+    void onDestroy() override;
 
     // Window pixels per canvas unit.
     float scaleFactor() const;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
 
 namespace engine::ui {
@@ -25,9 +26,22 @@ Sprite loadSprite(const std::string& path, glm::vec4 border) {
         return s;
     }
     // A missing sprite is remembered too, so it is looked for (and logged) once.
+    // Read now, decoded when first drawn: a headless run never pays for the pixels.
     std::shared_ptr<Texture> texture;
-    if (auto image = Resources::loadImage(path))
-        texture = Texture::fromImage(std::move(*image), path);
+    if (auto encoded = Resources::loadEncodedImage(path)) {
+        const int width = encoded->width, height = encoded->height;
+        texture = Texture::deferred(
+            width, height,
+            [encoded = std::move(*encoded)] {
+                std::optional<Image> image = Resources::decodeImage(encoded.bytes);
+                if (!image) {
+                    logf("Resources.loadImage cannot decode {}", encoded.file);
+                    return Image{};
+                }
+                return std::move(*image);
+            },
+            path);
+    }
     cache[path] = texture;
     s.texture = texture;
     return s;

@@ -101,11 +101,27 @@ const DrawList2D& UISystem::buildDrawList() {
     return drawList_;
 }
 
+void UISystem::canvasAwake(Canvas& canvas) {
+    if (std::find(allCanvases_.begin(), allCanvases_.end(), &canvas) == allCanvases_.end())
+        allCanvases_.push_back(&canvas);
+}
+
+void UISystem::canvasDestroyed(Canvas& canvas) {
+    allCanvases_.erase(std::remove(allCanvases_.begin(), allCanvases_.end(), &canvas),
+                       allCanvases_.end());
+}
+
 std::vector<Canvas*> UISystem::canvases() const {
+    // From the canvases that woke, not from a walk of every root object: a court has hundreds
+    // of objects and a handful of canvases. A root counts by its first canvas, as before.
     std::vector<Canvas*> out;
-    for (GameObject* root : engine_.rootObjects())
-        if (auto* canvas = root->getComponent<Canvas>(); canvas && root->activeSelf())
-            out.push_back(canvas);
+    for (Canvas* canvas : allCanvases_) {
+        GameObject& root = canvas->gameObject();
+        if (root.parent() || root.isDestroyed() || !root.activeSelf() ||
+            root.getComponent<Canvas>() != canvas)
+            continue;
+        out.push_back(canvas);
+    }
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder)
             return a->sortingOrder < b->sortingOrder;

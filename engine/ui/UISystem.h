@@ -61,6 +61,9 @@ class UISystem : public Subsystem {
     Graphic* raycast(glm::vec2 point) const;
     // Root canvases, lowest sorting order first.
     std::vector<Canvas*> canvases() const;
+    // Bookkeeping of the Canvas component: every canvas that woke, until it is destroyed.
+    void canvasAwake(Canvas& canvas);
+    void canvasDestroyed(Canvas& canvas);
 
   private:
     struct PassState;
@@ -74,6 +77,7 @@ class UISystem : public Subsystem {
     bool drawing_ = false;
     DrawList2D drawList_;
     std::vector<HitTarget> hitTargets_;
+    std::vector<Canvas*> allCanvases_;
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<TweenRunner> tweens_;
 };

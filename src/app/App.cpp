@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/FpsOverlay.h"
 #include "app/Startup.h"
 #include "demo/AutoplayRun.h"
 #include "demo/PowerAutoplay.h"
@@ -84,8 +85,11 @@ int runStageAutoplayMode(engine::Engine& engine, const AppOptions& options) {
     return runStageAutoplay(engine, stage);
 }
 
+// The menu scene, whose first frame closes the start-up timeline.
+constexpr const char* kMenuScene = "StartScene";
+
 // A player's run: the boot scene (or --scene) until the game quits or --frames have run.
-int runScenes(engine::Engine& engine, const AppOptions& options) {
+int runScenes(engine::Engine& engine, const AppOptions& options, StartupTimeline* timeline) {
     const std::string scene = options.scene.empty() ? kBootScene : options.scene;
     // A run that skips the boot scene still needs the persistent singletons first.
     ensurePersistentSingletons();
@@ -96,8 +100,23 @@ int runScenes(engine::Engine& engine, const AppOptions& options) {
     long long limit = options.frames;
     if (limit < 0 && options.headless)
         limit = kHeadlessFrameLimit;
-    for (long long frame = 0; !engine.quitRequested() && (limit < 0 || frame < limit); ++frame)
+    bool menuShown = false;
+    for (long long frame = 0; !engine.quitRequested() && (limit < 0 || frame < limit); ++frame) {
+        // The scene that a frame shows is the one active when it starts (a load lands at its end).
+        const bool inMenu = engine.scenes().activeSceneName() == kMenuScene;
         engine.frame();
+        if (!timeline || menuShown)
+            continue;
+        if (frame == 0)
+            timeline->mark("first frame (" + engine.scenes().activeSceneName() + ")");
+        if (inMenu) {
+            menuShown = true;
+            timeline->mark("first menu frame");
+            timeline->log();
+        }
+    }
+    if (timeline && !menuShown)
+        timeline->log();
     engine::logf("Quarzo stopping after {} frames ({:.2f} s of game time)",
                  engine.time().frameCount, engine.time().unscaledTime);
     return engine.exitCode();
@@ -106,12 +125,16 @@ int runScenes(engine::Engine& engine, const AppOptions& options) {
 }  // namespace
 
 int runApp(const AppOptions& options) {
+    StartupTimeline timeline;
+    timeline.begin();
+    StartupTimeline* trace = options.traceStartup ? &timeline : nullptr;
     // 1. The data directory, the log and the analytics stream: everything after may log.
     const std::string dataDir =
         options.dataDir.empty() ? engine::DataDirectory::defaultFor("quarzo") : options.dataDir;
     if (!engine::DataDirectory::set(dataDir))
         return 1;
     engine::Log::openFile(engine::DataDirectory::file("quarzo.log"));
+    timeline.mark("data directory and log");
     // The file keeps every line; the console only the faults, unless asked for all.
     engine::Log::setConsole(options.verbose ? engine::Log::Console::Everything
                                             : engine::Log::Console::Faults);
@@ -134,13 +157,14 @@ int runApp(const AppOptions& options) {
         clock = std::make_unique<engine::RealClock>();
     }
     engine::Engine engine(std::move(clock));
+    timeline.mark("engine");
 
     // 3. The start-up steps (Startup.cpp): resources, settings, window, physics, network, audio,
     // UI, ads, the game configuration, the scenes and the frame rate. One that cannot go on stops
     // the run with
     // its message instead of playing in a broken state.
     try {
-        runStartup(startupSteps(), engine, options);
+        runStartup(startupSteps(), engine, options, &timeline);
     } catch (const std::exception& e) {
         engine::logf("Quarzo cannot start: {}", e.what());
         engine::Log::closeFile();
@@ -164,9 +188,15 @@ int runApp(const AppOptions& options) {
             kMaxWaitForServerSeconds);
     }
 
+    if (options.showFps)
+        showFpsOverlay();
+
     // 4. The run mode: the bot's throws, a whole game by the bot, the store by the bot, or the
     // scenes.
     int code = 0;
+    const bool scenesRun = options.throws <= 0 && options.autoplay.empty();
+    if (trace && !scenesRun)
+        trace->log();
     if (options.throws > 0)
         code = runThrowsMode(engine, options);
     else if (options.autoplay == "profile")
@@ -178,7 +208,7 @@ int runApp(const AppOptions& options) {
     else if (!options.autoplay.empty())
         code = runAutoplayMode(engine, options);
     else
-        code = runScenes(engine, options);
+        code = runScenes(engine, options, trace);
     engine::Log::closeFile();
     return code;
 }

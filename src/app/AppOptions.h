@@ -8,12 +8,15 @@ namespace quarzo {
 // What the command line asked for.
 struct AppOptions {
     bool headless = false;
-    bool verbose = false;    // every log line on the console, not only the faults
-    std::string dataDir;     // empty: the platform default
-    std::string assetsDir;   // empty: the built-in assets folder
-    long long frames = -1;   // run this many frames, then exit; < 0: until the game quits
-    std::string scene;       // start here instead of the boot scene
-    std::string screenshot;  // write the last frame as PNG
+    bool verbose = false;       // every log line on the console, not only the faults
+    bool traceStartup = false;  // log each start-up step's milliseconds and the first frames
+    std::string dataDir;        // empty: the platform default
+    std::string assetsDir;      // empty: the built-in assets folder
+    long long frames = -1;      // run this many frames, then exit; < 0: until the game quits
+    std::string scene;          // start here instead of the boot scene
+    std::string screenshot;     // write the last frame as PNG
+    float renderScale = 0;      // the 3D scene's size in the window, 0.5 to 1; 0: chosen each frame
+    bool showFps = false;       // frame time, rate and scene scale in a corner and in the log
     // Frames a second: a window runs at its display's refresh (60 when unknown) unless this says
     // otherwise, 0 uncapped; a headless run is uncapped unless this is given.
     std::optional<int> fps;

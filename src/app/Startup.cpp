@@ -42,9 +42,10 @@ void setUpSettings(Engine&, const AppOptions& options) {
         throw std::runtime_error(error);
 }
 
-// Every run has a physics world before any scene is built: colliders join it when enabled.
-void setUpPhysics(Engine& engine, const AppOptions&) {
-    engine::PhysicsWorld::install(engine);
+// Every run has a physics world before any scene is built: colliders join it when enabled. A
+// headless run draws nothing, so its steps leave the net's cloth alone (the balls move the same).
+void setUpPhysics(Engine& engine, const AppOptions& options) {
+    engine::PhysicsWorld::install(engine).setClothSimulation(!options.headless);
 }
 
 // The HTTP client is a subsystem of the engine; installing it here keeps a first request from
@@ -132,7 +133,8 @@ const std::vector<StartupStep>& startupSteps() {
     return steps;
 }
 
-void runStartup(const std::vector<StartupStep>& steps, Engine& engine, const AppOptions& options) {
+void runStartup(const std::vector<StartupStep>& steps, Engine& engine, const AppOptions& options,
+                StartupTimeline* timeline) {
     std::vector<std::string> done;
     for (const StartupStep& step : steps) {
         for (const std::string& need : step.needs)
@@ -141,6 +143,8 @@ void runStartup(const std::vector<StartupStep>& steps, Engine& engine, const App
                                        "\", which has not been set up before it");
         step.run(engine, options);
         done.push_back(step.name);
+        if (timeline)
+            timeline->mark(step.name);
     }
 }
 

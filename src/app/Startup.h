@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/StartupTimeline.h"
 
 namespace engine {
 class Engine;
@@ -24,8 +25,9 @@ struct StartupStep {
 const std::vector<StartupStep>& startupSteps();
 
 // Runs `steps` in order. A step whose needs have not all run before it is a mistake in the
-// list: it throws std::logic_error naming the step and the need instead of running it.
+// list: it throws std::logic_error naming the step and the need instead of running it. With a
+// timeline, each step marks it as it ends.
 void runStartup(const std::vector<StartupStep>& steps, engine::Engine& engine,
-                const AppOptions& options);
+                const AppOptions& options, StartupTimeline* timeline = nullptr);
 
 }  // namespace quarzo

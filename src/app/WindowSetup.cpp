@@ -15,6 +15,7 @@ void installWindow(engine::Engine& engine, const AppOptions& options) {
         return;
     }
     engine::WindowOptions window;
+    window.renderScale = options.renderScale;
     if (!options.screenshot.empty()) {
         window.screenshotPath = options.screenshot;
         window.screenshotFrame = options.frames > 0 ? options.frames : 1;

@@ -1,5 +1,6 @@
 #include "audio/ZavBmgController.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLoader.h"
 #include "engine/core/Engine.h"
@@ -26,6 +27,14 @@ void ZavBmgController::awake() {
     audioSource = &gameObject().addComponent<engine::AudioSource>();
     audioSource->setVolume(kMusicVolume);
     loadClips();
+    // Decoding a track costs tens of milliseconds: not before the first frame is out.
+    firstPrepareFrame_ = engine().time().frameCount + 2;
+}
+
+void ZavBmgController::update() {
+    if (prepared_ >= bmgClips.size() || engine().time().frameCount < firstPrepareFrame_)
+        return;
+    engine::audio::device().prepare(bmgClips[prepared_++]);
 }
 
 void ZavBmgController::onDestroy() {

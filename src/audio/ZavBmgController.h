@@ -28,6 +28,8 @@ class ZavBmgController : public engine::Component {
     std::string typeName() const override { return "ZavBmgController"; }
     void awake() override;
     void onDestroy() override;
+    // After the first frame, one track a frame: gets the tracks ready to play at once.
+    void update() override;
 
     // Each does nothing while its own track is already playing; otherwise it starts that track
     // from the beginning, looping.
@@ -40,11 +42,14 @@ class ZavBmgController : public engine::Component {
     void Resume();
 
     // Fills bmgClips from the app's resources ("Music/menu_loop", "Music/game_loop"); creation
-    // does it.
+    // does it. A clip reads only its file's header here; its samples decode when the device
+    // prepares or first plays it.
     void loadClips();
 
   private:
     void playTrack(std::size_t index);
+    long long firstPrepareFrame_ = 0;
+    std::size_t prepared_ = 0;
 };
 
 }  // namespace quarzo

@@ -39,7 +39,7 @@ void ZavGameConfig::awake() {
         // A missing or malformed file throws out of here: the component never becomes the
         // instance and the start-up check stops the app with the file's message.
         FirstInit();
-        ballMaterials = BallMaterials::build(ballsConfig);
+        ballMaterials = BallMaterials::Table(ballsConfig);
     } else if (instance != this) {
         engine::GameObject::destroy(&gameObject());
         return;

@@ -7,6 +7,7 @@
 #include "config/AchieveConfig.h"
 #include "config/AvatarConfig.h"
 #include "config/BallConfig.h"
+#include "config/BallMaterials.h"
 #include "config/StageConfig.h"
 #include "engine/core/Component.h"
 
@@ -31,8 +32,8 @@ class ZavGameConfig : public engine::Component {
     // The game server: an https address ending in "/quarzo", without a trailing slash (plain
     // http only on loopback). Set from the settings at start-up (GameSettings).
     static std::string homeUrl;
-    // Element id - 1 is the material of ball id `id`.
-    std::vector<std::shared_ptr<engine::Material>> ballMaterials;
+    // Element id - 1 is the material of ball id `id`, made when first read.
+    BallMaterials::Table ballMaterials;
     std::string stageFileData;
     std::vector<StageConfig> stageConfigs;
     std::string ballFileData;

@@ -27,7 +27,8 @@ bool NetLook::attach(std::shared_ptr<engine::Material> material) {
 }
 
 void NetLook::lateUpdate() {
-    if (const engine::Cloth* cloth = getComponent<engine::Cloth>(); cloth && mesh_)
+    if (const engine::Cloth* cloth = getComponent<engine::Cloth>();
+        cloth && mesh_ && cloth->simulated())
         mesh_->update(cloth->localParticles());
 }
 

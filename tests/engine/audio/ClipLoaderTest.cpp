@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,27 @@ TEST_F(ClipLoaderTest, ResolvesResourcePathsToTheShippedFiles) {
     }
     EXPECT_EQ(ClipLoader::load("Sounds/ring_1"), ClipLoader::load("Sounds/ring_1")) << "cached";
     EXPECT_EQ(ClipLoader::load("Sounds/ring_1")->name(), "ring_1");
+}
+
+// A clip is made from its file's header and decodes when its samples are first read: the
+// length it gave before must be the one its samples have, for a WAV and for Ogg Vorbis.
+TEST_F(ClipLoaderTest, AClipDecodesOnFirstReadToTheLengthItsHeaderGave) {
+    for (const char* path :
+         {"Sounds/ring_1", "Sounds/goal", "Music/menu_loop", "Music/game_loop"}) {
+        const auto clip = ClipLoader::load(path);
+        ASSERT_TRUE(clip) << path;
+        EXPECT_FALSE(clip->decoded()) << path;
+        const std::size_t headerFrames = clip->frames();
+        const auto& samples = clip->samples();
+        EXPECT_TRUE(clip->decoded()) << path;
+        EXPECT_EQ(samples.size(), headerFrames * static_cast<std::size_t>(clip->channels()))
+            << path;
+        EXPECT_EQ(clip->frames(), headerFrames) << path;
+        EXPECT_NE(std::count(samples.begin(), samples.end(), std::int16_t{0}),
+                  static_cast<std::ptrdiff_t>(samples.size()))
+            << path << ": not silence";
+        EXPECT_EQ(&clip->samples(), &samples) << path << ": decoded once";
+    }
 }
 
 TEST_F(ClipLoaderTest, AMissingFileGivesNoClipAndOneLogLine) {

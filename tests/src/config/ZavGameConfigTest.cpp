@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "audio/ZavBmgController.h"
@@ -7,6 +8,7 @@
 #include "config/ConfigFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 
 namespace quarzo {
 namespace {
@@ -164,6 +166,36 @@ TEST_F(ZavGameConfigTest, BallMaterialFollowsTheBallInUse) {
     EXPECT_EQ(config.GetBallMaterial()->texture->name(), "Ball/Textures/ball_03");
     ZavGameConfig::UsingBall(99);  // a hand-edited preference file
     EXPECT_EQ(config.GetBallMaterial(), config.ballMaterials[0]);
+}
+
+// The table makes a material when it is first read, and that material is the one an eager build
+// would have made: the same texture, colour and highlights, shared by every later reader.
+TEST_F(ZavGameConfigTest, BallMaterialsAreMadeOnFirstUseAsTheEagerBuildMadeThem) {
+    Global::ensure();
+    const ZavGameConfig& config = *ZavGameConfig::instance;
+    const BallMaterials::Table& table = config.ballMaterials;
+    EXPECT_EQ(table.madeCount(), 0u) << "start-up makes none";
+    const auto eager = BallMaterials::build(config.ballsConfig);
+    ASSERT_EQ(table.size(), eager.size());
+    for (std::size_t index : {std::size_t{18}, std::size_t{0}, std::size_t{2}, std::size_t{19}}) {
+        const auto& made = table[index];
+        ASSERT_TRUE(made) << index;
+        const engine::Material& want = *eager[index];
+        EXPECT_EQ(made->name, want.name) << index;
+        ASSERT_TRUE(made->texture && want.texture) << index;
+        EXPECT_EQ(made->texture->name(), want.texture->name()) << index;
+        EXPECT_EQ(made->texture->width(), want.texture->width()) << index;
+        EXPECT_EQ(made->color, want.color) << index;
+        EXPECT_EQ(made->specular, want.specular) << index;
+        EXPECT_EQ(made->shininess, want.shininess) << index;
+        EXPECT_EQ(made->metallic, want.metallic) << index;
+        EXPECT_EQ(table[index], made) << index << ": made once";
+    }
+    EXPECT_EQ(table.madeCount(), 4u);
+    ZavGameConfig::UsingBall(6);
+    EXPECT_EQ(config.GetBallMaterial(), table[5]);
+    EXPECT_EQ(table.madeCount(), 5u);
+    EXPECT_THROW(table[table.size()], std::out_of_range);
 }
 
 TEST(ZavGameConfigNames, SingleLevelName) {

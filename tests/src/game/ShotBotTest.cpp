@@ -2,6 +2,7 @@
 
 #include "demo/ShotBot.h"
 #include "demo/ThrowsRun.h"
+#include "engine/ui/UISystem.h"
 #include "game/CourtFixture.h"
 #include "sim/CourtBallKeeper.h"
 
@@ -117,6 +118,28 @@ TEST(ThrowsRunTest, SameSeedSameLinesAndTheSummaryAddsUp) {
     const std::string last = first.substr(first.rfind('{'));
     EXPECT_EQ(last, "{\"throws\":12,\"in3\":" + std::to_string(a.in3) + ",\"in2\":" +
                         std::to_string(a.in2) + ",\"fail\":" + std::to_string(a.fail) + "}\n");
+}
+
+// A headless run leaves the net's cloth unstepped and draws no UI; a window steps the cloth and
+// fills the draw list every frame. The balls must not notice: the same seed gives the same
+// throws, line for line, on both paths.
+TEST(ThrowsRunTest, TheHeadlessPathThrowsAsTheFullFramePathDoes) {
+    auto once = [](std::uint32_t seed, bool fullFrame) {
+        engine::Engine engine;
+        engine::PhysicsWorld::install(engine).setClothSimulation(fullFrame);
+        engine::ui::install(engine).setDrawing(fullFrame);
+        registerGameScenes();
+        std::ostringstream out;
+        engine.input().setScript(
+            [&](engine::Input&, long long) { engine.manualClock()->advance(1.0 / 60); });
+        runThrows(engine, 25, seed, out);
+        return out.str();
+    };
+    for (std::uint32_t seed : {1u, 2u, 9u}) {
+        const std::string full = once(seed, true);
+        EXPECT_EQ(full.substr(full.rfind('{')).rfind("{\"throws\":25,", 0), 0u) << seed;
+        EXPECT_EQ(once(seed, false), full) << "seed " << seed;
+    }
 }
 
 }  // namespace
