@@ -9,6 +9,7 @@
 #include "demo/PowerAutoplay.h"
 #include "demo/ProfileAutoplay.h"
 #include "demo/RankingAutoplay.h"
+#include "demo/ScriptedTaps.h"
 #include "demo/StageAutoplay.h"
 #include "demo/StoreAutoplay.h"
 #include "demo/ThrowsRun.h"
@@ -96,8 +97,15 @@ int runScenes(engine::Engine& engine, const AppOptions& options) {
     long long limit = options.frames;
     if (limit < 0 && options.headless)
         limit = kHeadlessFrameLimit;
-    for (long long frame = 0; !engine.quitRequested() && (limit < 0 || frame < limit); ++frame)
+    std::vector<ScriptedTaps::Tap> taps;
+    for (const std::string& text : options.taps)
+        if (auto tap = ScriptedTaps::parse(text))
+            taps.push_back(*tap);
+    ScriptedTaps tapper(engine, std::move(taps));
+    for (long long frame = 0; !engine.quitRequested() && (limit < 0 || frame < limit); ++frame) {
+        tapper.beforeFrame(frame);
         engine.frame();
+    }
     engine::logf("Quarzo stopping after {} frames ({:.2f} s of game time)",
                  engine.time().frameCount, engine.time().unscaledTime);
     return engine.exitCode();
