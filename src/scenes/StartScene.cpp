@@ -14,6 +14,7 @@
 #include "scenes/PowerCourt.h"
 #include "scenes/SceneList.h"
 #include "scenes/SocialPanels.h"
+#include "social/GameSDKManager.h"
 #include "ui/CoinNode.h"
 #include "ui/PlayerBadge.h"
 #include "ui/RankPanelTemplate.h"
@@ -30,6 +31,8 @@ using engine::GameObject;
 constexpr glm::vec2 kModeButtonSize{540, 124};
 constexpr float kRoundButton = 112;
 constexpr float kSocialButton = 96;
+constexpr glm::vec2 kSocialRow{540, 200};
+constexpr float kSocialRowY = -500;
 
 // The backdrop: the machine's navy fading up. The logo carries its own neon rule; a second strip
 // under it doubled the line.
@@ -133,13 +136,18 @@ void buildStartScene(engine::Engine&) {
     roundButton(root, "SettingButton", "settings", "SETTINGS", kRoundButton, {246, -324}, dark)
         .onClick.addListener([&menu] { menu.settingBtnCallback(); });
 
+    // Like, share and friends go through the host: one row, shown where a host answers.
+    GameObject& socialRow = ui::createUIObject("SocialButtons", &root);
+    ui::rectOf(socialRow).place({0.5f, 0.5f}, kSocialRow, {0, kSocialRowY});
     const glm::vec4 social = UIKit::hex(0x202860);
-    roundButton(root, "LikeButton", "heart", "LIKE", kSocialButton, {-150, -500}, social)
+    roundButton(socialRow, "LikeButton", "heart", "LIKE", kSocialButton, {-150, 0}, social)
         .onClick.addListener([&menu] { menu.likeBtnCallback(); });
-    roundButton(root, "ShareButton", "share", "SHARE", kSocialButton, {0, -500}, social)
+    roundButton(socialRow, "ShareButton", "share", "SHARE", kSocialButton, {0, 0}, social)
         .onClick.addListener([&menu] { menu.shareBtnCallback(); });
-    roundButton(root, "FacebookButton", "user", "FRIENDS", kSocialButton, {150, -500}, social)
+    roundButton(socialRow, "FacebookButton", "user", "FRIENDS", kSocialButton, {150, 0}, social)
         .onClick.addListener([&menu] { menu.FacebookBtnCallback(); });
+    menu.socialButtons = &socialRow;
+    socialRow.setActive(GameSDKManager::HasHost());
 
     // Panels over the menu: settings, then the social ones.
     GameObject& settings = SettingsPanelTemplate::build(&root);

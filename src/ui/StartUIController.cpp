@@ -57,11 +57,20 @@ void StartUIController::start() {
         ZavBmgController::instance->PlayOutGame();
     if (AdController::instance)
         AdController::instance->ShowBanner();
+    showSocialButtonsWithHost();
 }
 
 void StartUIController::update() {
+    showSocialButtonsWithHost();
     if (engine().input().backKeyDown())
         GameSDKManager::ExitGame();
+}
+
+void StartUIController::showSocialButtonsWithHost() {
+    // A host may join after the menu opened (a browser page's script): follow it.
+    const bool host = GameSDKManager::HasHost();
+    if (engine::GameObject* row = socialButtons.get(); row && row->activeSelf() != host)
+        row->setActive(host);
 }
 
 void StartUIController::askToQuit() {

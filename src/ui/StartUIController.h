@@ -23,6 +23,8 @@ class StartUIController : public engine::Component {
     engine::Weak<engine::GameObject> rankLayer;
     engine::Weak<engine::GameObject> googleLayer;
     engine::Weak<engine::GameObject> facebookLayer;
+    // The like, share and friends buttons: shown only while a host can act on them.
+    engine::Weak<engine::GameObject> socialButtons;
 
     std::string typeName() const override { return "StartUIController"; }
     void awake() override;
@@ -46,6 +48,8 @@ class StartUIController : public engine::Component {
     void spinBtnCallback();
 
   private:
+    void showSocialButtonsWithHost();
+
     engine::Weak<PanelConfirm> quitConfirm_;
 };
 
