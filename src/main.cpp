@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "demo/ScriptedTaps.h"
 
 int main(int argc, char** argv) {
     quarzo::AppOptions options;
@@ -47,6 +48,12 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--nickname", options.nickname, "Autoplay profile: the nickname to set");
     cli.add_option("--avatar", options.avatar, "Autoplay profile: the avatar id to choose");
+    cli.add_option("--tap", options.taps,
+                   "Scene runs: tap the button named NAME at frame FRAME (NAME@FRAME, repeatable), "
+                   "to stop a screenshot on a panel")
+        ->check([](const std::string& text) {
+            return quarzo::ScriptedTaps::parse(text) ? std::string() : "expected NAME@FRAME";
+        });
     CLI11_PARSE(cli, argc, argv);
     return quarzo::runApp(options);
 }

@@ -15,9 +15,14 @@ bool HostBridge::hostAvailable() {
     return false;
 }
 
-void HostBridge::call(const std::string&, const std::string&, const std::vector<Argument>&) {
-    // No native host on this platform: the call is dropped without a trace, as on every
-    // platform that is not the phone build.
+void HostBridge::call(const std::string& activityClass, const std::string& method,
+                      const std::vector<Argument>& args) {
+    // No native host on this platform: without an attached one the call is dropped without a
+    // trace, as on every platform that is not the phone build.
+    if (host_) {
+        Host host = host_;  // the host may detach itself
+        host(activityClass, method, args);
+    }
 }
 
 void HostBridge::setReceiver(const std::string& objectName, Receiver receiver) {

@@ -25,7 +25,7 @@ std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
     std::vector<RectTransform*> out;
     for (GameObject* child : gameObject().children())
         if (child->activeSelf() && !child->isDestroyed())
-            if (auto* r = child->getComponent<RectTransform>())
+            if (auto* r = child->getComponent<RectTransform>(); r && !r->ignoresLayout())
                 out.push_back(r);
     return out;
 }

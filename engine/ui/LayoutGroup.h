@@ -12,7 +12,8 @@ class RectTransform;
 
 // Places the active children of its object at every UI pass (before they are laid out
 // themselves), and optionally grows its own rectangle to fit them, so a scroll view's content
-// follows what is put in it.
+// follows what is put in it and a hidden child leaves no gap. Children that ignore layout
+// (RectTransform::setIgnoresLayout) keep their own placement.
 class LayoutGroup : public Component {
   public:
     glm::vec4 padding{0.0f};  // left, bottom, right, top

@@ -84,6 +84,11 @@ class RectTransform : public Component {
     bool fitsScreen() const { return fitsScreen_; }
     void setFitsScreen(bool fit) { fitsScreen_ = fit; }
 
+    // Whether a layout group on the parent leaves this rectangle where it is and out of its
+    // count (a panel's shadow and frame, which stretch over the panel behind its content).
+    bool ignoresLayout() const { return ignoresLayout_; }
+    void setIgnoresLayout(bool ignore) { ignoresLayout_ = ignore; }
+
     // The root canvas above this object, if any.
     Canvas* canvas() const;
 
@@ -124,6 +129,7 @@ class RectTransform : public Component {
     glm::vec2 writtenLocal_{0.0f};  // the local position this component last wrote
     float visualScale_ = 1.0f;
     bool fitsScreen_ = false;
+    bool ignoresLayout_ = false;
     glm::mat4 worldMatrix_{1.0f};
     std::array<glm::vec2, 4> worldCorners_{};
     std::vector<Graphic*> graphics_;

@@ -35,18 +35,21 @@ void Text::relayout() {
     const float scale = canvasScale();
     const glm::vec4 key{fontSize, r.size.x, r.size.y, scale};
     if (key != laidKey_ || text_ != laidText_ || wrap != laidWrap_ || bestFit != laidBestFit_ ||
-        font.get() != laidFont_) {
+        balanceLines != laidBalance_ || font.get() != laidFont_) {
         laidKey_ = key;
         laidText_ = text_;
         laidWrap_ = wrap;
+        laidBalance_ = balanceLines;
         laidBestFit_ = bestFit;
         laidFont_ = font.get();
         const std::u32string codePoints = decodeUtf8(text_);
         float size = fontSize;
         for (;;) {
             const int px = std::max(1, static_cast<int>(std::lround(size * scale)));
-            layout_ =
-                TextLayout::build(*font, codePoints, px, wrap ? r.size.x * scale : 0, lineSpacing);
+            const float width = wrap ? r.size.x * scale : 0;
+            layout_ = balanceLines
+                          ? TextLayout::buildBalanced(*font, codePoints, px, width, lineSpacing)
+                          : TextLayout::build(*font, codePoints, px, width, lineSpacing);
             const bool fits = layout_.size.x <= r.size.x * scale + 0.5f &&
                               layout_.size.y <= r.size.y * scale + 0.5f;
             if (!bestFit || fits || size <= minFontSize)

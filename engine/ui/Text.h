@@ -26,6 +26,8 @@ class Text : public Graphic {
     float fontSize = 32;
     Alignment alignment = Alignment::MiddleCenter;
     bool wrap = true;
+    // Wrapped lines of even length (TextLayout::buildBalanced) instead of as full as they go.
+    bool balanceLines = false;
     float lineSpacing = 1.0f;
     bool bestFit = false;
     float minFontSize = 12;
@@ -62,6 +64,7 @@ class Text : public Graphic {
     std::string laidText_;
     glm::vec4 laidKey_{-1.0f};  // size, rect width, rect height, scale of the last layout
     bool laidWrap_ = true;
+    bool laidBalance_ = false;
     bool laidBestFit_ = false;
     const Font* laidFont_ = nullptr;
 };

@@ -77,4 +77,38 @@ TextLayout TextLayout::build(Font& font, const std::u32string& text, int pixelSi
     return layout;
 }
 
+TextLayout TextLayout::buildBalanced(Font& font, const std::u32string& text, int pixelSize,
+                                     float maxWidth, float lineSpacing) {
+    TextLayout best = build(font, text, pixelSize, maxWidth, lineSpacing);
+    const size_t count = best.lines.size();
+    if (maxWidth <= 0 || count < 2)
+        return best;
+    // A line that starts after anything but a space or a newline split a word.
+    auto breaksAtSpaces = [&text](const TextLayout& l) {
+        for (size_t i = 1; i < l.lines.size(); ++i) {
+            const size_t first = l.lines[i].firstIndex;
+            if (first == 0 || first > text.size() ||
+                (text[first - 1] != U' ' && text[first - 1] != U'\n'))
+                return false;
+        }
+        return true;
+    };
+    if (!breaksAtSpaces(best))
+        return best;
+    // Bisect the width: 12 halvings bring it within a pixel of the narrowest for any panel.
+    float low = maxWidth / static_cast<float>(count);
+    float high = maxWidth;
+    for (int step = 0; step < 12 && high - low > 0.5f; ++step) {
+        const float mid = (low + high) * 0.5f;
+        TextLayout candidate = build(font, text, pixelSize, mid, lineSpacing);
+        if (candidate.lines.size() == count && breaksAtSpaces(candidate)) {
+            best = std::move(candidate);
+            high = mid;
+        } else {
+            low = mid;
+        }
+    }
+    return best;
+}
+
 }  // namespace engine::ui

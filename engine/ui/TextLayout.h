@@ -34,6 +34,10 @@ struct TextLayout {
     // when it can, inside a word when the word alone is too wide, and at every newline.
     static TextLayout build(Font& font, const std::u32string& text, int pixelSize, float maxWidth,
                             float lineSpacing = 1.0f);
+    // The same lines made as even as they go: the narrowest width up to `maxWidth` that keeps
+    // the line count and breaks only at spaces, so no last line is left with a lone word.
+    static TextLayout buildBalanced(Font& font, const std::u32string& text, int pixelSize,
+                                    float maxWidth, float lineSpacing = 1.0f);
 };
 
 }  // namespace engine::ui

@@ -10,6 +10,7 @@
 #include "demo/PowerAutoplay.h"
 #include "demo/ProfileAutoplay.h"
 #include "demo/RankingAutoplay.h"
+#include "demo/ScriptedTaps.h"
 #include "demo/StageAutoplay.h"
 #include "demo/StoreAutoplay.h"
 #include "demo/ThrowsRun.h"
@@ -100,8 +101,14 @@ int runScenes(engine::Engine& engine, const AppOptions& options, StartupTimeline
     long long limit = options.frames;
     if (limit < 0 && options.headless)
         limit = kHeadlessFrameLimit;
+    std::vector<ScriptedTaps::Tap> taps;
+    for (const std::string& text : options.taps)
+        if (auto tap = ScriptedTaps::parse(text))
+            taps.push_back(*tap);
+    ScriptedTaps tapper(engine, std::move(taps));
     bool menuShown = false;
     for (long long frame = 0; !engine.quitRequested() && (limit < 0 || frame < limit); ++frame) {
+        tapper.beforeFrame(frame);
         // The scene that a frame shows is the one active when it starts (a load lands at its end).
         const bool inMenu = engine.scenes().activeSceneName() == kMenuScene;
         engine.frame();

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quarzo {
 
@@ -31,6 +32,7 @@ struct AppOptions {
     bool doubleReward = false;
     std::string nickname;  // --autoplay profile: the name and the avatar set through the panel
     int avatar = 0;
+    std::vector<std::string> taps;  // scene runs: "NAME@FRAME", a tap on that button then
 };
 
 }  // namespace quarzo

@@ -27,6 +27,9 @@ constexpr double kPanelSettle = 0.8;
 // How long to wait for a rewarded video to open after the press, and how often to try.
 constexpr double kVideoOpenWait = 1.5;
 constexpr int kReviveAttempts = 4;
+// When the double reward's message has slid in after the video's close, and its close button.
+constexpr double kMessageSettle = 0.7;
+constexpr const char* kMessageClose = "ButtonClose";
 constexpr int kLevelTime = levelCode(SingleMode::TIME);
 
 bool active(const engine::Weak<engine::GameObject>& object) {
@@ -182,6 +185,10 @@ void AutoplayDirector::update() {
             return;
         case Step::DoubleVideo:
             if (collectVideo())
+                return;
+            // The reward's message, once it has slid in, is closed as a player would, who then
+            // sees the coins count up.
+            if (inStep() > kMessageSettle && finger_->tap(kMessageClose))
                 return;
             // The reward is paid 0.1 s after the close.
             if (inStep() > kVideoOpenWait)

@@ -7,7 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/AdRewarded.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Tweens.h"
+#include "game/GameController.h"
+#include "game/ZavSingleOverLayer.h"
 #include "sim/GameSession.h"
 #include "ui/OverlaySlide.h"
 
@@ -20,6 +23,7 @@ void ZavReviveLayer::onEnable() {
         bar->setFillAmount(1.0f);
     if (engine::GameObject* tip = noAdTip.get())
         tip->setActive(false);
+    showScores();
     if (auto* panel = bg.get()) {
         engine::Weak<ZavReviveLayer> self(this);
         // The bar starts draining once the panel has arrived.
@@ -28,6 +32,18 @@ void ZavReviveLayer::onEnable() {
                 s->countDown = true;
         });
     }
+}
+
+void ZavReviveLayer::showScores() {
+    if (auto* text = scoreText.get(); text && GameSession::instance)
+        text->setText(std::to_string(GameSession::instance->GetScore()));
+    // Only the time-limit and endless games keep a best; the session core tells which.
+    GameController* game = GameController::instance;
+    const bool hasBest = game && game->levelCode > 0;
+    if (engine::GameObject* group = bestGroup.get())
+        group->setActive(hasBest);
+    if (auto* text = bestText.get(); text && hasBest)
+        text->setText(std::to_string(ZavSingleOverLayer::earlierBest(game->levelCode)));
 }
 
 void ZavReviveLayer::update() {

@@ -1,6 +1,9 @@
 #include "game/ZavSingleOverLayer.h"
 #include "common/SingleMode.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ads/AdController.h"
 #include "audio/UISounds.h"
 #include "data/DataPlayer.h"
@@ -8,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/AdRewarded.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Ease.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -29,17 +33,29 @@ void setNumber(const engine::Weak<engine::ui::Text>& text, int value) {
 
 }  // namespace
 
+int ZavSingleOverLayer::earlierBest(int levelCode) {
+    const DataPlayer& player = DataPlayer::getInstance();
+    return levelCode == kLevelTime ? player.getBestTimeMode() : player.getBestArcade();
+}
+
+int ZavSingleOverLayer::countedCoins(int from, int to, float elapsed) {
+    if (elapsed >= kCountUpSeconds)
+        return to;
+    const float t = std::max(0.0f, elapsed / kCountUpSeconds);
+    const float eased = engine::ui::evaluate(engine::ui::Ease::OutQuad, t);
+    return from + static_cast<int>(std::floor(static_cast<float>(to - from) * eased));
+}
+
 void ZavSingleOverLayer::onEnable() {
+    countUp_ = CountUp::None;
     GameController* game = GameController::instance;
     if (!game)
         return;
     const int score = game->GetScore();
     // Read before the mode stores this game's result: the best of earlier games.
-    const DataPlayer& player = DataPlayer::getInstance();
-    const int best =
-        game->levelCode == kLevelTime ? player.getBestTimeMode() : player.getBestArcade();
+    const int best = earlierBest(game->levelCode);
     if (engine::GameObject* hint = noRecordHint.get())
-        hint->setActive(score < best);
+        hint->setActive(closeToBest(score, best));
     if (score < best) {
         sounds::gameOver();
     } else {
@@ -60,9 +76,40 @@ void ZavSingleOverLayer::onEnable() {
 }
 
 void ZavSingleOverLayer::update() {
-    // A paid double reward takes the button away.
-    if (GameController* game = GameController::instance; game && !game->canDoubleReward())
+    // A paid double reward takes the button away, and the coins figure climbs once the
+    // player can see it.
+    GameController* game = GameController::instance;
+    if (game && !game->canDoubleReward()) {
         showDoubleButton(false);
+        if (countUp_ == CountUp::None && offersDouble(game->coinReward)) {
+            countFrom_ = game->coinReward;
+            countTo_ = 2 * game->coinReward;
+            countElapsed_ = 0;
+            countUp_ = CountUp::Waiting;
+        }
+    }
+    countUpCoins();
+}
+
+void ZavSingleOverLayer::countUpCoins() {
+    if (countUp_ == CountUp::Waiting && !messageOnScreen())
+        countUp_ = CountUp::Running;
+    if (countUp_ != CountUp::Running)
+        return;
+    countElapsed_ += engine().time().unscaledDeltaTime;
+    const int shown = countedCoins(countFrom_, countTo_, countElapsed_);
+    if (auto* t = rewarText.get())
+        t->setText(std::to_string(shown));
+    if (shown == countTo_)
+        countUp_ = CountUp::Done;
+}
+
+bool ZavSingleOverLayer::messageOnScreen() const {
+    for (engine::GameObject* root : engine().rootObjects())
+        for (const MessageDialog* d : root->getComponentsInChildren<MessageDialog>())
+            if (d->gameObject().activeInHierarchy() && !d->gameObject().isDestroyed())
+                return true;
+    return false;
 }
 
 void ZavSingleOverLayer::onDisable() {

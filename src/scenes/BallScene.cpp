@@ -44,7 +44,7 @@ constexpr float kGiftY = -528;
 void topBar(GameObject& root, StoreLayerManager& store) {
     ui::Button& back = UIKit::iconButton(root, "back", kIconButton);
     back.gameObject().setName("ReturnButton");
-    ui::rectOf(back.gameObject()).place({0.5f, 0.5f}, glm::vec2(kIconButton), {-272, kTopBarY});
+    ui::rectOf(back.gameObject()).place({0.5f, 0.5f}, glm::vec2(kIconButton), {-264, kTopBarY});
     back.onClick.addListener([&store] { store.TouchReturn(); });
 
     ui::Text& title = UIKit::label(root, "BALLS", UIKit::kTitleSize, UIKit::title(), true);

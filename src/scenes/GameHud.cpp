@@ -20,7 +20,11 @@ namespace {
 // the pause and quit buttons below it in the corners, clear of the backboard.
 constexpr float kTop = -108;
 constexpr float kRowHeight = 136;
-constexpr float kSideButton = 88;
+// The ball-in cue keeps this far under the HUD's strip.
+constexpr float kCueGap = 16;
+// The corner buttons: a full touch target, clear of the screen edge.
+constexpr float kSideButton = UIKit::kTouchHeight;
+constexpr float kSideMargin = UIKit::kScreenMargin;
 constexpr float kSideCounterX = 194;
 constexpr glm::vec2 kSideDisplay{160, 72};
 constexpr glm::vec2 kScoreDisplay{196, 96};
@@ -43,7 +47,7 @@ GameHud GameHud::build(GameObject& canvas, bool timeMode) {
 
     GameObject& cues = ui::createUIObject("BallInCues", &canvas);
     ui::sizeToScreen(ui::rectOf(cues));
-    cues.addComponent<BallInCue>();
+    cues.addComponent<BallInCue>().topClearance = -kTop + kRowHeight + kCueGap;
 
     GameObject& row = ui::createUIObject("Hud", &canvas);
     ui::rectOf(row).place({0.5f, 1}, {640, kRowHeight}, {0, kTop});
@@ -59,10 +63,12 @@ GameHud GameHud::build(GameObject& canvas, bool timeMode) {
     const float buttonY = kTop - kRowHeight - 16;
     hud.pause = &UIKit::iconButton(canvas, "pause", kSideButton, UIKit::frame());
     hud.pause->gameObject().setName("PauseButton");
-    ui::rectOf(hud.pause->gameObject()).place({0, 1}, {kSideButton, kSideButton}, {40, buttonY});
+    ui::rectOf(hud.pause->gameObject())
+        .place({0, 1}, {kSideButton, kSideButton}, {kSideMargin, buttonY});
     hud.quit = &UIKit::iconButton(canvas, "home", kSideButton, UIKit::frame());
     hud.quit->gameObject().setName("QuitButton");
-    ui::rectOf(hud.quit->gameObject()).place({1, 1}, {kSideButton, kSideButton}, {-40, buttonY});
+    ui::rectOf(hud.quit->gameObject())
+        .place({1, 1}, {kSideButton, kSideButton}, {-kSideMargin, buttonY});
     return hud;
 }
 

@@ -10,6 +10,7 @@ class GameObject;
 namespace ui {
 class Button;
 class Image;
+class LinearLayoutGroup;
 class Text;
 }  // namespace ui
 }  // namespace engine
@@ -30,6 +31,18 @@ engine::ui::Text& title(engine::GameObject& card, const std::string& text, float
 engine::ui::Button& wideButton(engine::GameObject& card, const char* name, const std::string& text,
                                float y, UIKit::ButtonStyle style, const char* icon = nullptr);
 // A caption and a value in one cell of a result's statistics; returns the value.
-engine::ui::Text& statCell(engine::GameObject& card, const char* caption, glm::vec2 at);
+engine::ui::Text& statCell(engine::GameObject& card, const char* caption, glm::vec2 at,
+                           float height = 104);
+
+// Lays the card's content out top to bottom, centred, with `padding` (left, bottom, right, top)
+// and `spacing` between rows; the card's height follows its content, so a hidden row (a button
+// that is not offered) leaves no gap. Rows are the card's children in creation order.
+engine::ui::LinearLayoutGroup& column(engine::GameObject& card, glm::vec4 padding, float spacing);
+// An empty row of `size` in a column; its content is placed inside it.
+engine::GameObject& row(engine::GameObject& column, const char* name, glm::vec2 size);
+// A caption over a LED display, as the HUD shows its counters, centred at `x` in `row`; returns
+// the display's text.
+engine::ui::Text& captionedLed(engine::GameObject& row, const char* caption, float x,
+                               glm::vec2 size, int spriteHeight, glm::vec4 captionColor);
 
 }  // namespace quarzo::overlay

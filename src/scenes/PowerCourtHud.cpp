@@ -26,7 +26,9 @@ namespace {
 // Under the 100-unit banner strip, as the games' HUD.
 constexpr float kTop = -108;
 constexpr float kRowHeight = 136;
-constexpr float kSideButton = 88;
+// The corner buttons: a full touch target, clear of the screen edge.
+constexpr float kSideButton = UIKit::kTouchHeight;
+constexpr float kSideMargin = UIKit::kScreenMargin;
 constexpr float kCounterX = 194;
 constexpr glm::vec2 kDisplay{160, 72};
 // The shoot button under the right thumb; the meter above it.
@@ -68,7 +70,7 @@ void buildPowerCourtHud(const PlayerFigure& figure) {
     ui::Button& home = UIKit::iconButton(root, "home", kSideButton, UIKit::frame());
     home.gameObject().setName("HomeButton");
     ui::rectOf(home.gameObject())
-        .place({0, 1}, {kSideButton, kSideButton}, {40, kTop - kRowHeight - 16});
+        .place({0, 1}, {kSideButton, kSideButton}, {kSideMargin, kTop - kRowHeight - 16});
     home.onClick.addListener([&hud] { hud.HomeBtnCallback(); });
 
     // The shoot button: an orange disc with the ball, held to charge.

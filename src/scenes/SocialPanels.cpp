@@ -43,8 +43,9 @@ GameObject& dialogShell(GameObject& parent, const char* name, const char* title,
 }
 
 ui::Button& closeButton(GameObject& card) {
-    ui::Button& close = UIKit::iconButton(card, "close", 80);
-    ui::rectOf(close.gameObject()).place({1, 1}, {80, 80}, {-24, -24});
+    ui::Button& close = UIKit::iconButton(card, "close", UIKit::kTouchHeight);
+    close.gameObject().setName("CloseButton");
+    ui::rectOf(close.gameObject()).place({1, 1}, glm::vec2(UIKit::kTouchHeight), {-20, -20});
     return close;
 }
 

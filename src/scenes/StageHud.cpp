@@ -20,7 +20,11 @@ namespace {
 // digits need (a digit is 5/6 of its height, the window adds 24 across and 20 up and down).
 constexpr float kTop = -108;
 constexpr float kRowHeight = 136;
-constexpr float kSideButton = 88;
+// The ball-in cue keeps this far under the HUD's strip.
+constexpr float kCueGap = 16;
+// The corner buttons: a full touch target, clear of the screen edge.
+constexpr float kSideButton = UIKit::kTouchHeight;
+constexpr float kSideMargin = UIKit::kScreenMargin;
 
 struct Display {
     const char* caption;
@@ -53,7 +57,7 @@ StageHud StageHud::build(GameObject& canvas) {
 
     GameObject& cues = ui::createUIObject("BallInCues", &canvas);
     ui::sizeToScreen(ui::rectOf(cues));
-    cues.addComponent<BallInCue>();
+    cues.addComponent<BallInCue>().topClearance = -kTop + kRowHeight + kCueGap;
 
     GameObject& row = ui::createUIObject("Hud", &canvas);
     ui::rectOf(row).place({0.5f, 1}, {640, kRowHeight}, {0, kTop});
@@ -69,10 +73,12 @@ StageHud StageHud::build(GameObject& canvas) {
     const float buttonY = kTop - kRowHeight - 16;
     hud.pause = &UIKit::iconButton(canvas, "pause", kSideButton, UIKit::frame());
     hud.pause->gameObject().setName("PauseButton");
-    ui::rectOf(hud.pause->gameObject()).place({0, 1}, {kSideButton, kSideButton}, {40, buttonY});
+    ui::rectOf(hud.pause->gameObject())
+        .place({0, 1}, {kSideButton, kSideButton}, {kSideMargin, buttonY});
     hud.quit = &UIKit::iconButton(canvas, "home", kSideButton, UIKit::frame());
     hud.quit->gameObject().setName("QuitButton");
-    ui::rectOf(hud.quit->gameObject()).place({1, 1}, {kSideButton, kSideButton}, {-40, buttonY});
+    ui::rectOf(hud.quit->gameObject())
+        .place({1, 1}, {kSideButton, kSideButton}, {-kSideMargin, buttonY});
     return hud;
 }
 

@@ -14,6 +14,7 @@
 #include "scenes/PowerCourt.h"
 #include "scenes/SceneList.h"
 #include "scenes/SocialPanels.h"
+#include "social/GameSDKManager.h"
 #include "ui/CoinNode.h"
 #include "ui/PlayerBadge.h"
 #include "ui/RankPanelTemplate.h"
@@ -30,6 +31,10 @@ using engine::GameObject;
 constexpr glm::vec2 kModeButtonSize{540, 124};
 constexpr float kRoundButton = 112;
 constexpr float kSocialButton = 96;
+constexpr glm::vec2 kSocialRow{540, 200};
+constexpr float kSocialRowY = -500;
+// Half the social row's share of the menu: the body's drop when the row is hidden.
+constexpr float kBodyDropWithoutSocial = 64;
 
 // The backdrop: the machine's navy fading up. The logo carries its own neon rule; a second strip
 // under it doubled the line.
@@ -89,15 +94,20 @@ void buildStartScene(engine::Engine&) {
     GameObject& root = canvas.gameObject();
     backdrop(root);
 
-    ui::Image& logo = UIKit::icon(root, "Sprites/ui/logo", {640, 240});
+    // The logo, the play buttons and the round buttons: one body that sits lower when the
+    // social row under it is hidden, so the menu stays balanced on the screen.
+    GameObject& body = ui::createUIObject("MenuBody", &root);
+    ui::rectOf(body).place({0.5f, 0.5f}, ui::Canvas::kReferenceResolution);
+
+    ui::Image& logo = UIKit::icon(body, "Sprites/ui/logo", {640, 240});
     ui::rectOf(logo.gameObject()).place({0.5f, 0.5f}, {640, 240}, {0, 390});
     ui::Text& tagline =
-        UIKit::label(root, "Swipe up. Sink it. Beat your best.", UIKit::kBodySize, UIKit::body());
+        UIKit::label(body, "Swipe up. Sink it. Beat your best.", UIKit::kBodySize, UIKit::body());
     ui::rectOf(tagline.gameObject()).place({0.5f, 0.5f}, {640, 48}, {0, 214});
 
     // The wallet, under the banner at the right.
     ui::Image& pill = UIKit::inset(root, {200, 64}, UIKit::hex(0x0B1026, 0.8f), 32);
-    ui::rectOf(pill.gameObject()).place({1, 1}, {200, 64}, {-40, -124});
+    ui::rectOf(pill.gameObject()).place({1, 1}, {200, 64}, {-UIKit::kScreenMargin, -124});
     ui::Image& coin = UIKit::icon(pill.gameObject(), "Sprites/icons/coin", {52, 52});
     ui::rectOf(coin.gameObject()).place({0, 0.5f}, {52, 52}, {8, 0});
     ui::Text& coins =
@@ -105,41 +115,48 @@ void buildStartScene(engine::Engine&) {
     ui::rectOf(coins.gameObject()).stretch({64, 0, 20, 0});
     coins.gameObject().addComponent<CoinNode>();
     // The player, at the left of the wallet.
-    ui::rectOf(PlayerBadge::menuChip(root)).place({0, 1}, {300, 64}, {40, -124});
+    ui::rectOf(PlayerBadge::menuChip(root)).place({0, 1}, {300, 64}, {UIKit::kScreenMargin, -124});
 
     // The menu's panels, built hidden, so the controller can take them on creation.
     GameObject& controllerObject = ui::createUIObject("StartUIController", &root);
     auto& menu = controllerObject.addComponent<StartUIController>();
 
     const DataPlayer& player = DataPlayer::getInstance();
-    modeButton(root, "PlayTimeButton", "TIME LIMIT", levelIcon(SingleMode::TIME),
+    modeButton(body, "PlayTimeButton", "TIME LIMIT", levelIcon(SingleMode::TIME),
                "BEST " + threeDigits(player.getBestTimeMode()), 96)
         .onClick.addListener([&menu] { menu.playTime(); });
-    modeButton(root, "PlayEndlessButton", "ENDLESS", levelIcon(SingleMode::ARCADE),
+    modeButton(body, "PlayEndlessButton", "ENDLESS", levelIcon(SingleMode::ARCADE),
                "BEST " + threeDigits(player.getBestArcade()), -44)
         .onClick.addListener([&menu] { menu.playEndless(); });
-    modeButton(root, "PlayStageButton", "STAGES", "Sprites/ui/stage",
+    modeButton(body, "PlayStageButton", "STAGES", "Sprites/ui/stage",
                stagesRecord(GameControllerStage::mostStagesPassed()), -184)
         .onClick.addListener([&menu] { menu.playStage(); });
 
     // Four round buttons: the store, the leaderboard, the power shooter's practice, the settings.
     const glm::vec4 dark = UIKit::frame();
-    roundButton(root, "BallsButton", "ball", "BALLS", kRoundButton, {-246, -324}, dark)
+    roundButton(body, "BallsButton", "ball", "BALLS", kRoundButton, {-246, -324}, dark)
         .onClick.addListener([&menu] { menu.ballsBtnCallback(); });
-    roundButton(root, "RankButton", "leaderboard", "RANKING", kRoundButton, {-82, -324}, dark)
+    roundButton(body, "RankButton", "leaderboard", "RANKING", kRoundButton, {-82, -324}, dark)
         .onClick.addListener([&menu] { menu.rankBtnCallback(); });
     openPowerCourtOnClick(
-        roundButton(root, "PracticeButton", "play", "PRACTICE", kRoundButton, {82, -324}, dark));
-    roundButton(root, "SettingButton", "settings", "SETTINGS", kRoundButton, {246, -324}, dark)
+        roundButton(body, "PracticeButton", "play", "PRACTICE", kRoundButton, {82, -324}, dark));
+    roundButton(body, "SettingButton", "settings", "SETTINGS", kRoundButton, {246, -324}, dark)
         .onClick.addListener([&menu] { menu.settingBtnCallback(); });
 
+    // Like, share and friends go through the host: one row, shown where a host answers.
+    GameObject& socialRow = ui::createUIObject("SocialButtons", &root);
+    ui::rectOf(socialRow).place({0.5f, 0.5f}, kSocialRow, {0, kSocialRowY});
     const glm::vec4 social = UIKit::hex(0x202860);
-    roundButton(root, "LikeButton", "heart", "LIKE", kSocialButton, {-150, -500}, social)
+    roundButton(socialRow, "LikeButton", "heart", "LIKE", kSocialButton, {-150, 0}, social)
         .onClick.addListener([&menu] { menu.likeBtnCallback(); });
-    roundButton(root, "ShareButton", "share", "SHARE", kSocialButton, {0, -500}, social)
+    roundButton(socialRow, "ShareButton", "share", "SHARE", kSocialButton, {0, 0}, social)
         .onClick.addListener([&menu] { menu.shareBtnCallback(); });
-    roundButton(root, "FacebookButton", "user", "FRIENDS", kSocialButton, {150, -500}, social)
+    roundButton(socialRow, "FacebookButton", "user", "FRIENDS", kSocialButton, {150, 0}, social)
         .onClick.addListener([&menu] { menu.FacebookBtnCallback(); });
+    menu.socialButtons = &socialRow;
+    menu.menuBody = &body;
+    menu.menuBodyDropWithoutSocial = kBodyDropWithoutSocial;
+    socialRow.setActive(GameSDKManager::HasHost());
 
     // Panels over the menu: settings, then the social ones.
     GameObject& settings = SettingsPanelTemplate::build(&root);

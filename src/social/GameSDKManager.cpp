@@ -90,14 +90,19 @@ void GameSDKManager::receive(const std::string& method, const std::string& text)
 
 void GameSDKManager::callHost(const std::string& method,
                               const std::vector<engine::HostBridge::Argument>& args) {
-    if (!engine::HostBridge::hostAvailable())
+    if (!HasHost())
         return;
     if (engine::Engine* e = engine::Engine::currentOrNull())
         engine::HostBridge::of(*e).call(ANDROID_CLASS, method, args);
 }
 
+bool GameSDKManager::HasHost() {
+    engine::Engine* e = engine::Engine::currentOrNull();
+    return e ? engine::HostBridge::of(*e).hasHost() : engine::HostBridge::hostAvailable();
+}
+
 void GameSDKManager::ExitGame() {
-    if (!engine::HostBridge::hostAvailable() && onExitWithoutHost) {
+    if (!HasHost() && onExitWithoutHost) {
         onExitWithoutHost();
         return;
     }

@@ -61,6 +61,9 @@ class GameSDKManager : public engine::Component {
     void OnMessageFacebookGetScore(const std::string& str);
     void OnMessageFacebookGetUserInfo(const std::string& str);
 
+    // Whether a host answers the calls (none on a desktop build, where the screens hide what
+    // only a host can do: like, share, the friends).
+    static bool HasHost();
     // Queries; false and empty without a bridge.
     static bool GetFacebookLoginStatus();
     static bool GetGoogleLoginStatus();

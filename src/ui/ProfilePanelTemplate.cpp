@@ -264,7 +264,7 @@ GameObject& ProfilePanelTemplate::build(GameObject* parent, GameObject* returnTo
 
     ui::Button& close = UIKit::iconButton(card, "close", 96, UIKit::frame());
     close.gameObject().setName(CLOSE_BUTTON);
-    ui::rectOf(close.gameObject()).place({1, 1}, {96, 96}, {28, 28});
+    ui::rectOf(close.gameObject()).place({1, 1}, {96, 96}, {-20, -20});
 
     engine::Weak<PanelSettings> weak(&panel);
     engine::Weak<ui::InputField> weakField(&field);

@@ -237,9 +237,9 @@ GameObject& RankPanelTemplate::build(GameObject& parent) {
     ui::rectOf(trophy.gameObject()).place({0.5f, 1.0f}, {60, 60}, {-150, -38});
     ui::Text& title = UIKit::label(card, "RANKING", UIKit::kTitleSize, UIKit::title(), true);
     ui::rectOf(title.gameObject()).place({0.5f, 1.0f}, {300, 72}, {30, -32});
-    ui::Button& close = UIKit::iconButton(card, "close", 80);
+    ui::Button& close = UIKit::iconButton(card, "close", UIKit::kTouchHeight);
     close.gameObject().setName(CLOSE_BUTTON);
-    ui::rectOf(close.gameObject()).place({1, 1}, {80, 80}, {-24, -24});
+    ui::rectOf(close.gameObject()).place({1, 1}, glm::vec2(UIKit::kTouchHeight), {-20, -20});
     close.onClick.addListener([&panel] { panel.Close(); });
 
     // The level tabs hang from this node's top centre, one under the other.

@@ -100,7 +100,8 @@ engine::GameObject& SettingsPanelTemplate::build(engine::GameObject* parent,
     ui::rectOf(hint.gameObject()).stretch();
 
     ui::Button& close = UIKit::iconButton(card, "close", 96, UIKit::frame());
-    ui::rectOf(close.gameObject()).place({1, 1}, {96, 96}, {28, 28});
+    close.gameObject().setName("SettingsCloseButton");
+    ui::rectOf(close.gameObject()).place({1, 1}, {96, 96}, {-20, -20});
     engine::Weak<engine::GameObject> weakRoot(&root);
     close.onClick.addListener([weakManager, weakRoot] {
         if (ZavUIManager* m = weakManager.get())

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "social/GameSDKManager.h"
 #include "ui/ZavGame.h"
 
@@ -57,11 +58,22 @@ void StartUIController::start() {
         ZavBmgController::instance->PlayOutGame();
     if (AdController::instance)
         AdController::instance->ShowBanner();
+    showSocialButtonsWithHost();
 }
 
 void StartUIController::update() {
+    showSocialButtonsWithHost();
     if (engine().input().backKeyDown())
         GameSDKManager::ExitGame();
+}
+
+void StartUIController::showSocialButtonsWithHost() {
+    // A host may join after the menu opened (a browser page's script): follow it.
+    const bool host = GameSDKManager::HasHost();
+    if (engine::GameObject* row = socialButtons.get(); row && row->activeSelf() != host)
+        row->setActive(host);
+    if (engine::GameObject* body = menuBody.get())
+        engine::ui::rectOf(*body).setAnchoredPosition({0, host ? 0 : -menuBodyDropWithoutSocial});
 }
 
 void StartUIController::askToQuit() {

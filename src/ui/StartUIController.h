@@ -23,6 +23,11 @@ class StartUIController : public engine::Component {
     engine::Weak<engine::GameObject> rankLayer;
     engine::Weak<engine::GameObject> googleLayer;
     engine::Weak<engine::GameObject> facebookLayer;
+    // The like, share and friends buttons: shown only while a host can act on them.
+    engine::Weak<engine::GameObject> socialButtons;
+    // The menu above them, lowered by this much while they are hidden (optional).
+    engine::Weak<engine::GameObject> menuBody;
+    float menuBodyDropWithoutSocial = 0;
 
     std::string typeName() const override { return "StartUIController"; }
     void awake() override;
@@ -46,6 +51,8 @@ class StartUIController : public engine::Component {
     void spinBtnCallback();
 
   private:
+    void showSocialButtonsWithHost();
+
     engine::Weak<PanelConfirm> quitConfirm_;
 };
 

@@ -50,6 +50,8 @@ GameObject& UIKit::panel(GameObject& parent, glm::vec2 size, glm::vec4 color, fl
     // The shadow is drawn 48 units larger on every side and 8 units low, under the panel.
     GameObject& shadow = ui::createUIObject("Shadow", &root);
     ui::rectOf(shadow).stretch(glm::vec4(-48, -56, -48, -40) * unit);
+    // The shadow, body and rim cover the panel whatever lays out its content.
+    ui::rectOf(shadow).setIgnoresLayout(true);
     engine::Sprite shadowSprite = ui::loadSprite("Sprites/ui/panel_shadow", {72, 72, 72, 72});
     if (!shadowSprite.texture)
         shadowSprite = ui::softShadowSprite(24, 48);
@@ -59,11 +61,13 @@ GameObject& UIKit::panel(GameObject& parent, glm::vec2 size, glm::vec4 color, fl
 
     GameObject& body = ui::createUIObject("Body", &root);
     ui::rectOf(body).stretch();
+    ui::rectOf(body).setIgnoresLayout(true);
     slicedImage(body, kitSprite("Sprites/ui/panel", {32, 32, 32, 32}, 24), color).borderScale =
         unit;
     // A faint neon rim, the arcade machine's edge strip.
     GameObject& rim = ui::createUIObject("Rim", &root);
     ui::rectOf(rim).stretch();
+    ui::rectOf(rim).setIgnoresLayout(true);
     auto& rimImage = slicedImage(rim, kitSprite("Sprites/ui/panel_outline", {32, 32, 32, 32}, 24),
                                  hex(0x27E1FF, 0.28f));
     rimImage.raycastTarget = false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "SoftwareRaster.h"
 #include "UITestSupport.h"
@@ -148,6 +150,56 @@ TEST(TextTest, LongTextWrapsAndBestFitShrinksItIntoItsBox) {
     text.relayout();
     EXPECT_LT(text.usedFontSize(), 32.0f);
     EXPECT_LE(text.layout().size.x, 300.5f);
+}
+
+// Words of each laid-out line, read back from the source text.
+static std::vector<int> wordsPerLine(const Text& text) {
+    std::vector<int> counts;
+    const std::string& source = text.text();
+    for (const auto& line : text.layout().lines) {
+        std::string s;
+        for (const auto& glyph : line.glyphs)
+            s += source[glyph.index];
+        int words = 0;
+        bool inWord = false;
+        for (char c : s) {
+            words += c != ' ' && !inWord;
+            inWord = c != ' ';
+        }
+        counts.push_back(words);
+    }
+    return counts;
+}
+
+// Greedy wrapping leaves a lone last word; balanced wrapping keeps the line count and the box
+// and evens the lines out, without splitting a word; a text of one line is left as it is.
+TEST(TextTest, BalancedLinesKeepTheCountAndLeaveNoLoneWord) {
+    UIFixture f;
+    GameObject& o = f.widget("label", {0, 0}, {520, 90});
+    auto& text = o.addComponent<Text>();
+    text.fontSize = 32;
+    text.setText("Watch a video to play 24 more seconds");
+    f.step();
+    text.relayout();
+    ASSERT_EQ(text.layout().lines.size(), 2u);
+    ASSERT_EQ(wordsPerLine(text).back(), 1) << "the greedy break this guards against";
+
+    text.balanceLines = true;
+    text.relayout();
+    ASSERT_EQ(text.layout().lines.size(), 2u);
+    for (int words : wordsPerLine(text))
+        EXPECT_GE(words, 3);
+    const auto& lines = text.layout().lines;
+    EXPECT_LT(std::abs(lines[0].width - lines[1].width), 0.35f * lines[0].width);
+    for (const auto& line : lines)
+        EXPECT_LE(line.width, 520.0f);
+
+    text.setText("Short line");
+    text.relayout();
+    EXPECT_EQ(text.layout().lines.size(), 1u);
+    text.setText("Supercalifragilisticexpialidocious-and-then-some-more");
+    text.relayout();
+    EXPECT_GE(text.layout().lines.size(), 2u) << "a word wider than the box is still split";
 }
 
 // Writes the frame to $QUARZO_UI_SNAPSHOT_DIR when set: a quick look without a GPU.

@@ -127,4 +127,40 @@ TEST(LayoutGroupTest, AGridPlacesCellsInRowsAndFitsItsContent) {
     }
 }
 
+// A column that fits its height closes up over a hidden child, while a stretched backdrop that
+// ignores layout keeps covering the whole column.
+TEST(LayoutGroupTest, AFittedColumnClosesUpOverAHiddenChildAndLeavesItsBackdropAlone) {
+    UIFixture f;
+    GameObject& card = f.widget("card", {0, 0}, {400, 100});
+    GameObject& backdrop = createUIObject("backdrop", &card);
+    rectOf(backdrop).stretch();
+    rectOf(backdrop).setIgnoresLayout(true);
+    auto& column = card.addComponent<LinearLayoutGroup>();
+    column.vertical = true;
+    column.spacing = 10;
+    column.padding = {20, 30, 20, 30};
+    column.childAlignment = Alignment::UpperCenter;
+    column.fitHeight = true;
+    std::vector<GameObject*> rows;
+    for (float height : {60.0f, 96.0f, 100.0f}) {
+        rows.push_back(&createUIObject("row", &card));
+        rectOf(*rows.back()).setSizeDelta({300, height});
+    }
+    const struct {
+        bool middleShown;
+        float cardHeight;
+        float lastRowTop;  // from the card's top edge
+    } cases[] = {{true, 30 + 60 + 10 + 96 + 10 + 100 + 30, 30 + 60 + 10 + 96 + 10},
+                 {false, 30 + 60 + 10 + 100 + 30, 30 + 60 + 10}};
+    for (const auto& c : cases) {
+        rows[1]->setActive(c.middleShown);
+        f.step();
+        EXPECT_FLOAT_EQ(rectOf(card).size().y, c.cardHeight) << c.middleShown;
+        const float cardTop = rectOf(card).worldCorners()[3].y;
+        EXPECT_FLOAT_EQ(cardTop - rectOf(*rows[2]).worldCorners()[3].y, c.lastRowTop)
+            << c.middleShown;
+        expectNear(rectOf(backdrop).size(), rectOf(card).size(), "the backdrop covers the card");
+    }
+}
+
 }  // namespace

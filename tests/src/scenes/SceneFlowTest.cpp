@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "ads/AdController.h"
@@ -12,6 +13,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AdService.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameController.h"
 #include "scenes/SceneList.h"
 #include "social/GameSDKManager.h"
@@ -171,11 +174,92 @@ TEST_F(SceneFlowTest, TheBackKeyPausesAGameAndAsksBeforeLeavingTheMenu) {
     EXPECT_TRUE(engine->quitRequested());
 }
 
+// A recording stand-in for the host, attached to the bridge.
+void attachHost(engine::Engine& engine, std::vector<std::string>& calls) {
+    engine::HostBridge::of(engine).attachHost(
+        [&calls](const std::string&, const std::string& method,
+                 const std::vector<engine::HostBridge::Argument>&) { calls.push_back(method); });
+}
+
+// An object by name anywhere in the scene, hidden ones too.
+engine::GameObject* findAny(engine::GameObject& root, const std::string& name) {
+    if (root.name() == name)
+        return &root;
+    for (engine::GameObject* child : root.children())
+        if (engine::GameObject* found = findAny(*child, name))
+            return found;
+    return nullptr;
+}
+
+// Like, share and friends need a host to act: a desktop build hides them; a host that joins
+// (the browser page's script) brings them back, and they reach it.
+TEST_F(SceneFlowTest, TheSocialButtonsShowOnlyWhereAHostAnswers) {
+    boot();
+    ASSERT_TRUE(until("StartScene"));
+    frames(2);
+    const char* const social[] = {"LikeButton", "ShareButton", "FacebookButton"};
+    for (const char* name : social)
+        EXPECT_FALSE(finger->visible(name)) << name;
+    EXPECT_TRUE(finger->visible("SettingButton"));
+
+    std::vector<std::string> calls;
+    attachHost(*engine, calls);
+    frames(1);
+    for (const char* name : social)
+        EXPECT_TRUE(finger->visible(name)) << name;
+    tap("ShareButton");
+    tap("LikeButton");
+    EXPECT_EQ(calls, (std::vector<std::string>{"googleShare", "googleLike"}));
+
+    engine::HostBridge::of(*engine).detachHost();
+    frames(1);
+    EXPECT_FALSE(finger->visible("ShareButton"));
+}
+
+// Every panel of the menu closes with a full touch target, clear of the screen's edges.
+TEST_F(SceneFlowTest, EveryMenuPanelsCloseButtonIsATouchTargetClearOfTheEdges) {
+    boot();
+    ASSERT_TRUE(until("StartScene"));
+    frames(2);
+    const struct {
+        const char* panel;
+        const char* close;
+    } panels[] = {{"SettingLayer", "SettingsCloseButton"}, {"RankLayer", "RankCloseButton"},
+                  {"FacebookDialog", "CloseButton"},       {"GoogleDialog", "CloseButton"},
+                  {"FacebookRankLayer", "CloseButton"},    {"ProfileLayer", "ProfileCloseButton"}};
+    const glm::vec2 screen(engine->screenSize());
+    for (const auto& p : panels) {
+        engine::GameObject* panel = nullptr;
+        for (engine::GameObject* root : engine->rootObjects())
+            if (!panel)
+                panel = findAny(*root, p.panel);
+        ASSERT_NE(panel, nullptr) << p.panel;
+        panel->setActive(true);
+        frames(40);  // panels that slide in have arrived
+        engine::GameObject* close = nullptr;
+        for (engine::ui::Button* b : panel->getComponentsInChildren<engine::ui::Button>())
+            if (b->gameObject().name() == p.close)
+                close = &b->gameObject();
+        ASSERT_NE(close, nullptr) << p.panel;
+        const auto& c = engine::ui::rectOf(*close).worldCorners();
+        EXPECT_GE(c[2].x - c[0].x, 96.0f - 0.01f) << p.panel;
+        EXPECT_GE(c[2].y - c[0].y, 96.0f - 0.01f) << p.panel;
+        EXPECT_GE(c[0].x, 48.0f - 0.01f) << p.panel;
+        EXPECT_GE(c[0].y, 48.0f - 0.01f) << p.panel;
+        EXPECT_LE(c[2].x, screen.x - 48.0f + 0.01f) << p.panel;
+        EXPECT_LE(c[2].y, screen.y - 48.0f + 0.01f) << p.panel;
+        panel->setActive(false);
+    }
+}
+
 TEST_F(SceneFlowTest, TheFacebookButtonLogsInFirstAndOpensThePanelOnceSignedIn) {
+    std::vector<std::string> calls;
+    attachHost(*engine, calls);  // the button is there only where a host answers
     boot();
     ASSERT_TRUE(until("StartScene"));
     frames(2);
     tap("FacebookButton");
+    EXPECT_EQ(calls, std::vector<std::string>{"facebookLogin"});
     EXPECT_FALSE(engine::GameObject::find("FacebookDialog")) << "not signed in: login only";
     engine::HostBridge::of(*engine).sendMessage(GameSDKManager::RECEIVER_NAME,
                                                 "OnMessageFacebookLogin", "true");

@@ -35,6 +35,7 @@ class GameSDKManagerTest : public ::testing::Test {
 
 TEST_F(GameSDKManagerTest, WithoutAHostNothingIsSignedInAndNoVideoIsAvailable) {
     EXPECT_FALSE(engine::HostBridge::hostAvailable());
+    EXPECT_FALSE(GameSDKManager::HasHost()) << "the screens hide what only a host can do";
     GameSDKManager::FacebookLogin();
     GameSDKManager::FacebookGetFriendsScore();
     GameSDKManager::googleUploadLB(120, 0);
@@ -42,6 +43,37 @@ TEST_F(GameSDKManagerTest, WithoutAHostNothingIsSignedInAndNoVideoIsAvailable) {
     EXPECT_FALSE(GameSDKManager::GetFacebookLoginStatus());
     EXPECT_FALSE(GameSDKManager::GetGoogleLoginStatus());
     EXPECT_FALSE(GameSDKManager::HasVideo());
+}
+
+// A host joined at run time (the browser page's script, here a recorder) gets each call with
+// its arguments, and the bridge reports it present until it leaves.
+TEST_F(GameSDKManagerTest, AnAttachedHostGetsTheCallsWhileItIsThere) {
+    struct Call {
+        std::string activity, method;
+        std::vector<engine::HostBridge::Argument> args;
+    };
+    std::vector<Call> calls;
+    engine::HostBridge& host = engine::HostBridge::of(engine);
+    host.attachHost([&calls](const std::string& activity, const std::string& method,
+                             const std::vector<engine::HostBridge::Argument>& args) {
+        calls.push_back({activity, method, args});
+    });
+    EXPECT_TRUE(GameSDKManager::HasHost());
+    GameSDKManager::GoogleShare();
+    GameSDKManager::googleUploadLB(120, 3);
+    GameSDKManager::FacebookGetUserInfo("42");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].activity, GameSDKManager::ANDROID_CLASS);
+    EXPECT_EQ(calls[0].method, "googleShare");
+    EXPECT_TRUE(calls[0].args.empty());
+    EXPECT_EQ(calls[1].method, "googleUploadLB");
+    EXPECT_EQ(calls[1].args, (std::vector<engine::HostBridge::Argument>{120, 3}));
+    EXPECT_EQ(calls[2].args, (std::vector<engine::HostBridge::Argument>{std::string("42")}));
+
+    host.detachHost();
+    EXPECT_FALSE(GameSDKManager::HasHost());
+    GameSDKManager::GoogleLike();
+    EXPECT_EQ(calls.size(), 3u) << "no host, no call";
 }
 
 TEST_F(GameSDKManagerTest, OnlyTheExactTextTrueCounts) {

@@ -66,7 +66,7 @@ TEST_F(SettingsPanelTest, TheCloseButtonHidesThePanel) {
     for (GameObject* o : panel.children())
         if (o->name() == "Card")
             for (GameObject* c : o->children())
-                if (c->name() == "IconButton")
+                if (c->name() == "SettingsCloseButton")
                     close = c;
     ASSERT_NE(close, nullptr);
     f.tap(centreOf(*close));
