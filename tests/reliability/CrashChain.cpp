@@ -45,13 +45,13 @@ constexpr auto kStartDeadline = std::chrono::seconds(120);
 class ReadOnlyDb {
   public:
     // writable: only for a scratch copy, so that SQLite may roll back its hot journal.
-    explicit ReadOnlyDb(const std::string& path, bool writable = false) {
+    explicit ReadOnlyDb(const std::string& path, bool writable = false, int busyMs = 5000) {
         const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
             return;
         }
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, busyMs);
     }
     ~ReadOnlyDb() { sqlite3_close(db_); }
     ReadOnlyDb(const ReadOnlyDb&) = delete;
@@ -131,12 +131,15 @@ struct StoreView {
     std::map<std::int64_t, SessionRow> sessions;
 };
 
-StoreView readStore(const fs::path& path, bool checkIntegrity, bool writable = false) {
+// busyMs: how long to wait for a lock; short while the game is frozen, since a lock it holds
+// then is never let go.
+StoreView readStore(const fs::path& path, bool checkIntegrity, bool writable = false,
+                    int busyMs = 5000) {
     StoreView view;
     if (!fs::exists(path))
         return view;
     view.exists = true;
-    ReadOnlyDb db(path.string(), writable);
+    ReadOnlyDb db(path.string(), writable, busyMs);
     if (checkIntegrity) {
         const auto check = db.rows("PRAGMA integrity_check");
         for (const auto& row : check)
@@ -388,7 +391,7 @@ int Chain::runStart(int index, const KillMoment& moment) {
             waitpid(pid, &status, WUNTRACED);
             if (WIFEXITED(status) || WIFSIGNALED(status))
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            const StoreView frozen = readStore(dbPath(), false);
+            const StoreView frozen = readStore(dbPath(), false, false, 50);
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             ++tally_.clientKills;
