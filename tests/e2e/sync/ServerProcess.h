@@ -20,6 +20,8 @@ class ServerProcess {
     bool start();
     // SIGTERM, then SIGKILL after 10 s.
     void stop();
+    // SIGKILL at once, as a crash would end it; start() runs it again on the same port and file.
+    void kill();
     bool running() const { return pid_ > 0; }
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/quarzo"; }
 
