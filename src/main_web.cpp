@@ -1,4 +1,4 @@
-// The browser"s entry point, in place of main.cpp: the page hands over its origin (the game
+// The browser's entry point, in place of main.cpp: the page hands over its origin (the game
 // server), the data directory is brought back from IndexedDB, and the browser drives the frames
 // (requestAnimationFrame) instead of a loop. The data directory goes back to IndexedDB after
 // every committed database change, every few seconds of play and whenever the page is hidden;
@@ -7,11 +7,13 @@
 #include <emscripten/html5.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
 #include "app/AppOptions.h"
 #include "app/Startup.h"
+#include "data/DataPlayer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -27,11 +29,17 @@ constexpr const char* kScratchDir = "/tmp";
 constexpr double kPeriodicFlushSeconds = 5.0;
 
 std::unique_ptr<engine::Engine> g_engine;
+// What the page may ask about (quarzo_state): the scene shown and since when, the cost of the
+// frames (a running mean of the engine's frame in milliseconds).
+std::string g_scene;
+double g_sceneShownAt = 0;
+double g_frameMs = 0;
+long long g_frames = 0;
 bool g_commitSinceFlush = false;
 bool g_flushing = false;
 double g_lastFlush = 0;
 
-// Every connection the game opens reports its commits; the flush follows at the frame"s end,
+// Every connection the game opens reports its commits; the flush follows at the frame's end,
 // once the commit is complete.
 int onCommit(void*) {
     g_commitSinceFlush = true;
@@ -43,14 +51,14 @@ int registerCommitHook(sqlite3* db, char**, const sqlite3_api_routines*) {
     return SQLITE_OK;
 }
 
+// clang-format off
 // Writes the data directory back to IndexedDB; quarzo_flush_done follows.
 EM_JS(void, startFlush, (), {
-    FS.syncfs(
-        false, function(error) {
-            if (error)
-                console.warn("quarzo: saving the data directory failed", error);
-            Module["_quarzo_flush_done"]();
-        });
+    FS.syncfs(false, function(error) {
+        if (error)
+            console.warn("quarzo: saving the data directory failed", error);
+        Module["_quarzo_flush_done"]();
+    });
 });
 
 // Mounts the data directory on IndexedDB, asks the browser to keep it, resumes sound on the
@@ -59,27 +67,28 @@ EM_JS(void, mountDataAndStart, (), {
     FS.mkdir("/data");
     FS.mount(IDBFS, {}, "/data");
     if (navigator.storage && navigator.storage.persist)
-        navigator.storage.persist().catch(function(){});
+        navigator.storage.persist().catch(function() {});
     var resume = function() {
-        if (typeof AL != = "undefined" && AL.contexts)
-            for (var id in AL.contexts) {
-                var c = AL.contexts[id];
-                if (c&& c.audioCtx&& c.audioCtx.state != = "running")
-                    c.audioCtx.resume();
-            }
+        if (typeof AL === "undefined" || !AL.contexts)
+            return;
+        for (var id in AL.contexts) {
+            var c = AL.contexts[id];
+            if (c && c.audioCtx && c.audioCtx.state !== "running")
+                c.audioCtx.resume();
+        }
     };
-    [ "touchend", "mousedown", "keydown" ].forEach(function(name) {
-        document.addEventListener(name, resume, {capture : true, passive : true});
+    ["touchend", "mousedown", "keydown"].forEach(function(name) {
+        document.addEventListener(name, resume, {capture: true, passive: true});
     });
-    FS.syncfs(
-        true, function(error) {
-            if (error)
-                console.warn("quarzo: reading the data directory failed", error);
-            var code = Module.ccall("quarzo_start", "number", ["string"], [location.origin]);
-            if (Module["onGameStarted"])
-                Module["onGameStarted"](code);
-        });
+    FS.syncfs(true, function(error) {
+        if (error)
+            console.warn("quarzo: reading the data directory failed", error);
+        var code = Module.ccall("quarzo_start", "number", ["string"], [location.origin]);
+        if (Module["onGameStarted"])
+            Module["onGameStarted"](code);
+    });
 });
+// clang-format on
 
 void flushDataDirectory() {
     if (g_flushing) {
@@ -94,7 +103,15 @@ void flushDataDirectory() {
 void frame() {
     if (!g_engine)
         return;
+    const double start = emscripten_get_now();
     g_engine->frame();
+    const double spent = emscripten_get_now() - start;
+    ++g_frames;
+    g_frameMs += (spent - g_frameMs) / static_cast<double>(std::min<long long>(g_frames, 120));
+    if (g_engine->scenes().activeSceneName() != g_scene) {
+        g_scene = g_engine->scenes().activeSceneName();
+        g_sceneShownAt = emscripten_get_now();  // after the scene's first frame
+    }
     const bool due = emscripten_get_now() - g_lastFlush > kPeriodicFlushSeconds * 1000.0;
     if (g_commitSinceFlush || due)
         flushDataDirectory();
@@ -119,7 +136,24 @@ EMSCRIPTEN_KEEPALIVE void quarzo_flush_done() {
     g_flushing = false;
 }
 
-// Called by the page"s script once the data directory is back from IndexedDB.
+// The game's state for the page, as JSON: the scene, when its first frame was done (page
+// milliseconds), the wallet and the best time-limit score, the mean frame cost.
+EMSCRIPTEN_KEEPALIVE const char* quarzo_state() {
+    static std::string text;
+    std::int64_t coins = -1;
+    int bestTime = -1;
+    if (g_engine) {
+        const quarzo::DataPlayer& player = quarzo::DataPlayer::getInstance();
+        coins = player.getNumCoin();
+        bestTime = player.getBestTimeMode();
+    }
+    text = fmt::format(
+        R"({{"scene":"{}","sceneShownAt":{:.1f},"coins":{},"bestTime":{},"frameMs":{:.3f},"frames":{}}})",
+        g_scene, g_sceneShownAt, coins, bestTime, g_frameMs, g_frames);
+    return text.c_str();
+}
+
+// Called by the page's script once the data directory is back from IndexedDB.
 EMSCRIPTEN_KEEPALIVE int quarzo_start(const char* serverOrigin) {
     quarzo::AppOptions options;
     options.dataDir = kDataDir;

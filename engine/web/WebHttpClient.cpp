@@ -93,10 +93,12 @@ bool isLoopbackHost(const std::string& host) {
     return parts == 4 && first127;
 }
 
+// clang-format off
 EM_JS(void, readPageOrigin, (char* buffer, int size), {
-    var origin = (typeof location != = "undefined") ? location.origin : "";
+    var origin = (typeof location === "undefined") ? "" : location.origin;
     stringToUTF8(origin, buffer, size);
 });
+// clang-format on
 
 // The page's own origin, read once: "http", host, port.
 const ParsedUrl& pageOrigin() {
