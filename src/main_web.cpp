@@ -83,7 +83,7 @@ EM_JS(void, mountDataAndStart, (), {
     FS.syncfs(true, function(error) {
         if (error)
             console.warn("quarzo: reading the data directory failed", error);
-        var code = Module.ccall("quarzo_start", "number", ["string"], [location.origin]);
+        var code = Module.ccall("quarzo_start", "number", ["string"], [location.origin + "/quarzo"]);
         if (Module["onGameStarted"])
             Module["onGameStarted"](code);
     });
@@ -137,7 +137,8 @@ EMSCRIPTEN_KEEPALIVE void quarzo_flush_done() {
 }
 
 // The game's state for the page, as JSON: the scene, when its first frame was done (page
-// milliseconds), the wallet and the best time-limit score, the mean frame cost.
+// milliseconds), the wallet and the best time-limit score, the mean frame cost, and whether
+// every committed change is back in IndexedDB.
 EMSCRIPTEN_KEEPALIVE const char* quarzo_state() {
     static std::string text;
     std::int64_t coins = -1;
@@ -148,8 +149,9 @@ EMSCRIPTEN_KEEPALIVE const char* quarzo_state() {
         bestTime = player.getBestTimeMode();
     }
     text = fmt::format(
-        R"({{"scene":"{}","sceneShownAt":{:.1f},"coins":{},"bestTime":{},"frameMs":{:.3f},"frames":{}}})",
-        g_scene, g_sceneShownAt, coins, bestTime, g_frameMs, g_frames);
+        R"({{"scene":"{}","sceneShownAt":{:.1f},"coins":{},"bestTime":{},"frameMs":{:.3f},"frames":{},"saved":{}}})",
+        g_scene, g_sceneShownAt, coins, bestTime, g_frameMs, g_frames,
+        !g_flushing && !g_commitSinceFlush);
     return text.c_str();
 }
 
