@@ -93,11 +93,11 @@ try {
   report.menuShot = await shot('1-menu');
   const before = await state();
 
-  // 2. A time-limit game: the TIME LIMIT button, then the loading screen and the court.
+  // 2. A time-limit game: the TIME LIMIT button, the loading screen, the court's count-down.
   await page.touchscreen.tap(kPhone.width / 2, kPhone.height * 0.44);
   await waitFor((s) => s.scene === 'GameTime', 'the time-limit game');
   await frames(5);
-  report.loadingShot = await shot('2-loading');
+  report.countdownShot = await shot('2-countdown');
 
   // 3. Swipes up from the ball through the game's minute, then "No, thanks" to the offer of
   // more seconds, until the game is over and its coins are paid.
