@@ -91,6 +91,8 @@ HttpConversation::Next HttpConversation::next(std::string& out) {
     request.target = std::move(parsed.target);
     request.path = decodePath(std::string_view(request.target).substr(0, request.target.find('?')));
     request.body = std::move(parsed.body);
+    request.acceptEncoding = std::move(parsed.acceptEncoding);
+    request.ifNoneMatch = std::move(parsed.ifNoneMatch);
     request.remoteAddress = _remoteAddress;
     const HttpResponse response = answer(request);
     ++_answered;

@@ -16,6 +16,8 @@ struct HttpRequest {
     std::string path;    // the target before '?', percent-decoded
     std::string body;
     std::string remoteAddress;
+    std::string acceptEncoding;  // the Accept-Encoding field as sent
+    std::string ifNoneMatch;     // the If-None-Match field as sent
 };
 
 struct HttpResponse {

@@ -161,6 +161,8 @@ HttpRequestReader::Parsed HttpRequestReader::take() {
     parsed.keepAlive = message.keep_alive();
     parsed.head = message.method() == http::verb::head;
     parsed.body = std::move(message.body());
+    parsed.acceptEncoding = std::string(view(message[http::field::accept_encoding]));
+    parsed.ifNoneMatch = std::string(view(message[http::field::if_none_match]));
     _parser->reset(_limits);
     _started = false;
     _continueSent = false;

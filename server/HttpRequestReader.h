@@ -26,6 +26,8 @@ class HttpRequestReader {
         std::string method;
         std::string target;
         std::string body;
+        std::string acceptEncoding;  // the Accept-Encoding field, empty without one
+        std::string ifNoneMatch;     // the If-None-Match field, empty without one
         bool keepAlive = true;
         bool head = false;
     };

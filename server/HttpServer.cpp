@@ -6,6 +6,7 @@
 #include "FileLimit.h"
 #include "GameRequestHandler.h"
 #include "HttpTransport.h"
+#include "WebFiles.h"
 
 namespace quarzo {
 namespace {
@@ -45,11 +46,21 @@ struct HttpServer::Impl {
     Impl(GameService& service, HttpSettings httpSettings)
         : settings(std::move(httpSettings)),
           handler(service, settings),
-          transport([this](const HttpRequest& request) { return handler(request); },
-                    transportSettings(settings)) {}
+          files(settings.webDir.empty() ? nullptr : std::make_unique<WebFiles>(settings.webDir)),
+          transport(
+              [this](const HttpRequest& request) {
+                  if (files) {
+                      if (auto reply = files->answer(request)) {
+                          return *reply;
+                      }
+                  }
+                  return handler(request);
+              },
+              transportSettings(settings)) {}
 
     HttpSettings settings;
     GameRequestHandler handler;
+    std::unique_ptr<WebFiles> files;  // --web: the browser build under /play
     HttpTransport transport;
 };
 

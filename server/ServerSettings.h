@@ -55,6 +55,8 @@ struct HttpSettings {
     int keepAliveSeconds = 5;
     std::size_t connectionsPerAddress = 100;  // open at once; 0: no cap
     std::size_t maxConnections = 0;           // 0: what the file limit allows
+    // A folder served as static files under /play (the browser build); empty: none.
+    std::string webDir;
 };
 
 }  // namespace quarzo

@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"full", "normal"}))
         ->capture_default_str();
     app.add_flag("--no-access-log", noAccessLog, "do not log each request");
+    app.add_option("--web", http.webDir,
+                   "folder served under /play (the browser build, scripts/build-web)");
     CLI11_PARSE(app, argc, argv);
     service.login.forceUpdate = fu;
     service.login.showRank = showrank;
