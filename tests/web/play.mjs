@@ -110,8 +110,10 @@ try {
       fail(`the game did not end (state ${JSON.stringify(await state())})`);
     }
     if (Date.now() - started < kSwipingMs) {
+      // The lesson's swipe: from the middle ball, straight up, about 220 of the game's 1280
+      // reference units (a longer one flies over the ring).
       await swipe(kPhone.width / 2, kPhone.height * 0.86,
-                  kPhone.width / 2 + ((swipes % 3) - 1) * 4, kPhone.height * 0.42);
+                  kPhone.width / 2 + ((swipes % 3) - 1) * 4, kPhone.height * (0.86 - 0.17));
       ++swipes;
       if (swipes === 6) report.playShot = await shot('3-play');
       await page.waitForTimeout(1200);
