@@ -1,5 +1,7 @@
 #include "PostgresSchema.h"
 
+#include "RankSelection.h"
+
 namespace quarzo {
 namespace {
 
@@ -48,6 +50,12 @@ CREATE TABLE IF NOT EXISTS bookings (
   UNIQUE (uid, device_id, local_id));
 )sql";
 
+// Version 2: the ranked games of each level by day, best first, so a leaderboard reads the
+// leaders of each day of its period. Building the index fills it from the games already held.
+constexpr const char* GAMES_BY_DAY =
+    "CREATE INDEX IF NOT EXISTS games_by_day ON games "
+    "(level, (end_time / 86400), score DESC, end_time, uid) WHERE " QUARZO_RANKED_GAME;
+
 // Any fixed number serves, as long as nothing else of ours takes the same advisory lock.
 constexpr const char* LOCK = "SELECT pg_advisory_xact_lock(7100542861003)";
 
@@ -56,6 +64,11 @@ constexpr const char* LOCK = "SELECT pg_advisory_xact_lock(7100542861003)";
 const std::vector<PostgresSchemaStep>& postgresSchemaSteps() {
     static const std::vector<PostgresSchemaStep> steps = {
         {1, "players, games and ledger rows", [](pqxx::work& work) { work.exec(FIRST_LAYOUT); }},
+        {2, "ranked games by day",
+         [](pqxx::work& work) {
+             work.exec(GAMES_BY_DAY);
+             work.exec("ANALYZE games");
+         }},
     };
     return steps;
 }

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "RankSelection.h"
 #include "SqliteConnection.h"
 
 namespace quarzo {
@@ -54,6 +55,12 @@ CREATE TABLE IF NOT EXISTS bookings (
   UNIQUE (uid, device_id, local_id));
 )sql";
 
+// Version 2: the ranked games of each level by day, best first, so a leaderboard reads the
+// leaders of each day of its period. Building the index fills it from the games already held.
+constexpr const char* GAMES_BY_DAY =
+    "CREATE INDEX IF NOT EXISTS games_by_day ON games "
+    "(level, (end_time / 86400), score DESC, end_time, uid) WHERE " QUARZO_RANKED_GAME;
+
 std::int64_t userVersion(SqliteConnection& connection) {
     Use read(connection.statement("PRAGMA user_version"));
     return read.step() ? read.integer(0) : 0;
@@ -65,6 +72,8 @@ const std::vector<SqliteSchemaStep>& sqliteSchemaSteps() {
     static const std::vector<SqliteSchemaStep> steps = {
         {1, "players, games and ledger rows",
          [](SqliteConnection& connection) { connection.exec(FIRST_LAYOUT); }},
+        {2, "ranked games by day",
+         [](SqliteConnection& connection) { connection.exec(GAMES_BY_DAY); }},
     };
     return steps;
 }
