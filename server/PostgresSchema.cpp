@@ -54,7 +54,7 @@ CREATE TABLE IF NOT EXISTS bookings (
 // leaders of each day of its period. Building the index fills it from the games already held.
 constexpr const char* GAMES_BY_DAY =
     "CREATE INDEX IF NOT EXISTS games_by_day ON games "
-    "(level, (end_time / 86400), score DESC, end_time, uid) WHERE " QUARZO_RANKED_GAME;
+    "(level, (end_time / 86400), score DESC, end_time, uid, flags) WHERE " QUARZO_RANKED_GAME;
 
 // Any fixed number serves, as long as nothing else of ours takes the same advisory lock.
 constexpr const char* LOCK = "SELECT pg_advisory_xact_lock(7100542861003)";

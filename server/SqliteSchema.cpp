@@ -59,7 +59,7 @@ CREATE TABLE IF NOT EXISTS bookings (
 // leaders of each day of its period. Building the index fills it from the games already held.
 constexpr const char* GAMES_BY_DAY =
     "CREATE INDEX IF NOT EXISTS games_by_day ON games "
-    "(level, (end_time / 86400), score DESC, end_time, uid) WHERE " QUARZO_RANKED_GAME;
+    "(level, (end_time / 86400), score DESC, end_time, uid, flags) WHERE " QUARZO_RANKED_GAME;
 
 std::int64_t userVersion(SqliteConnection& connection) {
     Use read(connection.statement("PRAGMA user_version"));
