@@ -61,6 +61,11 @@ constexpr PreparedStatement STATEMENTS[] = {
     {"day_rows",
      "SELECT uid, score, end_time FROM games WHERE level = $1 AND " QUARZO_RANKED_GAME
      " AND end_time / 86400 = $2 AND end_time >= $3 ORDER BY score DESC, end_time, uid LIMIT $4"},
+    {"day_tops",
+     "SELECT d.day, t.uid, t.score, t.end_time FROM generate_series($2::bigint, $3::bigint) AS "
+     "d(day) CROSS JOIN LATERAL (SELECT uid, score, end_time FROM games WHERE level = $1 "
+     "AND " QUARZO_RANKED_GAME " AND end_time / 86400 = d.day ORDER BY score DESC, end_time, uid "
+     "LIMIT $4) AS t ORDER BY d.day, t.score DESC, t.end_time, t.uid"},
     {"player_faces", "SELECT uid, uname, avatar FROM players WHERE uid = ANY($1::bigint[])"},
     {"counts",
      "SELECT (SELECT count(*) FROM players), (SELECT count(*) FROM games), "
@@ -133,6 +138,29 @@ class PostgresRankReader : public RankReader {
         walkInScoreOrder(limit, best, [&](std::int64_t count) {
             return _work.exec_prepared("day_rows", level, day, from, count);
         });
+    }
+    // Every day's first rows in one statement; a day whose rows name too few players (one
+    // player's many games) is walked again on its own.
+    void walkWholeDays(std::int64_t level, std::int64_t firstDay, std::int64_t lastDay, int limit,
+                       BestPerPlayer& best) override {
+        const std::int64_t batch = 2 * static_cast<std::int64_t>(limit);
+        const pqxx::result rows = _work.exec_prepared("day_tops", level, firstDay, lastDay, batch);
+        for (auto row = rows.begin(); row != rows.end();) {
+            const auto day = row[0].as<std::int64_t>();
+            BestPerPlayer ofDay;
+            std::int64_t count = 0;
+            for (; row != rows.end() && row[0].as<std::int64_t>() == day; ++row, ++count) {
+                if (ofDay.players() < static_cast<std::size_t>(limit)) {
+                    ofDay.offer(row[1].as<std::int64_t>(), row[2].as<std::int64_t>(),
+                                row[3].as<std::int64_t>());
+                }
+            }
+            if (count == batch && ofDay.players() < static_cast<std::size_t>(limit)) {
+                ofDay = BestPerPlayer();
+                walkDay(level, day, day * RANK_DAY_SECONDS, limit, ofDay);
+            }
+            best.merge(ofDay);
+        }
     }
     void walkPeriod(std::int64_t level, std::int64_t from, int limit,
                     BestPerPlayer& best) override {

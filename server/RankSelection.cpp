@@ -48,6 +48,15 @@ std::vector<RankEntry> BestPerPlayer::leaders(int limit) const {
     return entries;
 }
 
+void RankReader::walkWholeDays(std::int64_t level, std::int64_t firstDay, std::int64_t lastDay,
+                               int limit, BestPerPlayer& best) {
+    for (std::int64_t day = firstDay; day <= lastDay; ++day) {
+        BestPerPlayer ofDay;
+        walkDay(level, day, day * RANK_DAY_SECONDS, limit, ofDay);
+        best.merge(ofDay);
+    }
+}
+
 std::vector<RankEntry> selectLeaders(RankReader& reader, std::int64_t level, std::int64_t since,
                                      int limit, const RankPlanLimits& limits) {
     BestPerPlayer best;
@@ -71,18 +80,22 @@ std::vector<RankEntry> selectLeaders(RankReader& reader, std::int64_t level, std
         reader.walkPeriod(level, since, limit, best);
         return best.leaders(limit);
     }
-    for (std::int64_t day = first; day <= last; ++day) {
-        const std::int64_t dayStart = day * RANK_DAY_SECONDS;
-        const std::int64_t from = std::max(since, dayStart);
-        const std::int64_t dayEnd = dayStart + RANK_DAY_SECONDS;
-        if (from > dayStart &&
-            reader.countEnded(level, from, dayEnd, limits.edgeReadRows) < limits.edgeReadRows) {
-            reader.readEnded(level, from, dayEnd, best);
-            continue;
+    std::int64_t firstWhole = first;
+    const std::int64_t firstStart = first * RANK_DAY_SECONDS;
+    if (since > firstStart) {
+        // The period starts within its first day: only that day's games from `since` on count.
+        const std::int64_t firstEnd = firstStart + RANK_DAY_SECONDS;
+        if (reader.countEnded(level, since, firstEnd, limits.edgeReadRows) < limits.edgeReadRows) {
+            reader.readEnded(level, since, firstEnd, best);
+        } else {
+            BestPerPlayer ofDay;
+            reader.walkDay(level, first, since, limit, ofDay);
+            best.merge(ofDay);
         }
-        BestPerPlayer ofDay;
-        reader.walkDay(level, day, from, limit, ofDay);
-        best.merge(ofDay);
+        ++firstWhole;
+    }
+    if (firstWhole <= last) {
+        reader.walkWholeDays(level, firstWhole, last, limit, best);
     }
     return best.leaders(limit);
 }

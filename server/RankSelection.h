@@ -56,6 +56,10 @@ class RankReader {
     // until `limit` players are held.
     virtual void walkDay(std::int64_t level, std::int64_t day, std::int64_t from, int limit,
                          BestPerPlayer& best) = 0;
+    // Offers the best `limit` players of each day from `firstDay` to `lastDay` (whole days). By
+    // default one `walkDay` a day; a backend may read them all at once.
+    virtual void walkWholeDays(std::int64_t level, std::int64_t firstDay, std::int64_t lastDay,
+                               int limit, BestPerPlayer& best);
     // Offers the games that ended at or after `from`, best first, until `limit` players are held.
     virtual void walkPeriod(std::int64_t level, std::int64_t from, int limit,
                             BestPerPlayer& best) = 0;

@@ -83,6 +83,33 @@ std::optional<std::int64_t> nullableInteger(SqliteConnection& connection, const 
     return use.integer(0);
 }
 
+// One read transaction around a leaderboard's statements: they see one state of the file, and
+// the file's read lock is taken once instead of once a statement.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(SqliteConnection& connection) : _connection(connection) {
+        Use(_connection.statement("BEGIN")).step();
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    ~ReadTransaction() {
+        // Nothing was written, so nothing is lost either way; the connection must only be left
+        // outside a transaction for its next use.
+        try {
+            Use(_connection.statement("COMMIT")).step();
+        } catch (const StorageError&) {
+            try {
+                _connection.exec("ROLLBACK");
+            } catch (const StorageError&) {
+                // Already outside a transaction.
+            }
+        }
+    }
+
+  private:
+    SqliteConnection& _connection;
+};
+
 // The reads of `selectLeaders` on one pooled connection.
 class SqliteRankReader : public RankReader {
   public:
@@ -261,8 +288,10 @@ StoredRow SqliteStorage::storeBooking(const BookingReport& b) {
 std::vector<RankEntry> SqliteStorage::queryRank(std::int64_t level, std::int64_t endedSince,
                                                 int limit) {
     auto connection = _pool->borrow();
+    std::optional<ReadTransaction> transaction;
     std::vector<RankEntry> leaders;
     if (_rankByDay) {
+        transaction.emplace(*connection);
         SqliteRankReader reader(*connection);
         leaders = selectLeaders(reader, level, endedSince, limit, _rankLimits);
     } else {

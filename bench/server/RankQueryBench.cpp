@@ -3,10 +3,13 @@
 // so a period's first day is cut anywhere. Prints one line: way of reading, clients, queries,
 // queries a second, p50, p99 and the slowest, in milliseconds.
 //
-//   quarzo_rank_query_bench DB NEWEST day|period CLIENTS QUERIES_PER_CLIENT [DAYS]
+//   quarzo_rank_query_bench DB NEWEST day|period CLIENTS QUERIES_PER_CLIENT [DAYS [RATE]]
 //
-// NEWEST is the end time (Unix seconds) of the seed's newest game; DAYS, when given, is the one
-// period asked for.
+// NEWEST is the end time (Unix seconds) of the seed's newest game; DAYS, when above 0, is the one
+// period asked for. Without RATE each client asks again as soon as it has its answer (the
+// latency then holds the wait for a core once the clients outnumber the cores); with RATE the
+// clients together ask RATE times a second on a fixed schedule, and a query's latency counts
+// from when it was due, so a server falling behind shows as the queue it builds.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -34,8 +37,9 @@ double percentile(std::vector<double>& sorted, double fraction) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6 && argc != 7) {
-        std::fprintf(stderr, "usage: %s DB NEWEST day|period CLIENTS QUERIES_PER_CLIENT [DAYS]\n",
+    if (argc < 6 || argc > 8) {
+        std::fprintf(stderr,
+                     "usage: %s DB NEWEST day|period CLIENTS QUERIES_PER_CLIENT [DAYS [RATE]]\n",
                      argv[0]);
         return 2;
     }
@@ -44,7 +48,8 @@ int main(int argc, char** argv) {
     const std::string way = argv[3];
     const int clients = std::atoi(argv[4]);
     const int queries = std::atoi(argv[5]);
-    const std::int64_t onlyDays = argc == 7 ? std::atoll(argv[6]) : 0;
+    const std::int64_t onlyDays = argc >= 7 ? std::atoll(argv[6]) : 0;
+    const double rate = argc >= 8 ? std::atof(argv[7]) : 0.0;
     if ((way != "day" && way != "period") || clients < 1 || queries < 1) {
         std::fprintf(stderr, "%s: bad arguments\n", argv[0]);
         return 2;
@@ -64,6 +69,10 @@ int main(int argc, char** argv) {
         std::atomic<bool> failed{false};
         std::vector<std::thread> threads;
         const auto started = std::chrono::steady_clock::now();
+        using Duration = std::chrono::steady_clock::duration;
+        const auto interval = rate > 0 ? std::chrono::duration_cast<Duration>(
+                                             std::chrono::duration<double>(clients / rate))
+                                       : Duration::zero();
         for (int c = 0; c < clients; ++c) {
             threads.emplace_back([&, c] {
                 std::mt19937_64 random(static_cast<std::uint64_t>(1000 + c));
@@ -75,7 +84,11 @@ int main(int argc, char** argv) {
                         const auto days = onlyDays > 0 ? onlyDays : PERIODS[random() % 3];
                         const auto now =
                             newest - static_cast<std::int64_t>(random() % quarzo::RANK_DAY_SECONDS);
-                        const auto begin = std::chrono::steady_clock::now();
+                        auto begin = std::chrono::steady_clock::now();
+                        if (rate > 0) {
+                            begin = started + interval * q + interval * c / clients;
+                            std::this_thread::sleep_until(begin);
+                        }
                         const auto rows =
                             storage->queryRank(level, now - days * quarzo::RANK_DAY_SECONDS, 100);
                         const auto end = std::chrono::steady_clock::now();
@@ -105,7 +118,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: a board came back empty or a query failed\n", argv[0]);
             return 1;
         }
-        std::printf("%-6s clients %2d  queries %6zu  %8.0f/s  p50 %6.3f  p99 %6.3f  max %7.3f ms\n",
+        std::printf("%-6s clients %2d  queries %6zu  %6.0f/s  p50 %6.3f  p99 %7.3f  max %7.3f ms\n",
                     way.c_str(), clients, all.size(), static_cast<double>(all.size()) / seconds,
                     percentile(all, 0.50), percentile(all, 0.99), all.back());
     } catch (const std::exception& error) {

@@ -133,6 +133,25 @@ TEST_P(RankByDay, APlayersBestInAPartialDayAgainstTheirBestOfWholeDays) {
     }
 }
 
+TEST_P(RankByDay, ADayWhoseBestGamesAreAllOnePlayersStillGivesTheNextPlayers) {
+    for (std::int64_t k = 0; k < 12; ++k) {
+        store({1, 9901, 60 + k, MIDNIGHT + 100 + k, 0});
+        store({1, 9901, 70 + k, MIDNIGHT - DAY + 100 + k, 0});
+    }
+    store({2, 9901, 50, MIDNIGHT + 7, 0});
+    store({3, 9901, 40, MIDNIGHT - DAY + 7, 0});
+    store({4, 9901, 30, MIDNIGHT + 9, 0});
+    for (const int limit : {1, 2, 3, 5}) {
+        for (const std::int64_t since : {MIDNIGHT - DAY, MIDNIGHT - DAY + 8, MIDNIGHT}) {
+            expectAgree(9901, since, limit);
+        }
+    }
+    EXPECT_EQ(describe(byDay->queryRank(9901, MIDNIGHT - DAY, 3)),
+              describe(std::vector<RankEntry>{{1, 81, MIDNIGHT - DAY + 111, "", 0},
+                                              {2, 50, MIDNIGHT + 7, "", 0},
+                                              {3, 40, MIDNIGHT - DAY + 7, "", 0}}));
+}
+
 TEST_P(RankByDay, RandomGamesAgreeWithTheWholePeriodForEveryPeriod) {
     std::mt19937_64 random(20261225);
     auto pick = [&random](std::int64_t low, std::int64_t high) {
