@@ -53,11 +53,8 @@ constexpr PreparedStatement STATEMENTS[] = {
                    " AND end_time >= $2 ORDER BY score DESC, end_time, uid LIMIT $3"},
     {"end_range",
      "SELECT min(end_time), max(end_time) FROM games WHERE level = $1 AND " QUARZO_RANKED_GAME},
-    {"count_ended",
-     "SELECT count(*) FROM (SELECT 1 FROM games WHERE level = $1 AND " QUARZO_RANKED_GAME
-     " AND end_time >= $2 AND end_time < $3 LIMIT $4) AS edge"},
     {"ended_rows", "SELECT uid, score, end_time FROM games WHERE level = $1 AND " QUARZO_RANKED_GAME
-                   " AND end_time >= $2 AND end_time < $3"},
+                   " AND end_time >= $2 AND end_time < $3 LIMIT $4"},
     {"day_rows",
      "SELECT uid, score, end_time FROM games WHERE level = $1 AND " QUARZO_RANKED_GAME
      " AND end_time / 86400 = $2 AND end_time >= $3 ORDER BY score DESC, end_time, uid LIMIT $4"},
@@ -122,16 +119,17 @@ class PostgresRankReader : public RankReader {
         }
         return EndRange{row[0].as<std::int64_t>(), row[1].as<std::int64_t>()};
     }
-    std::int64_t countEnded(std::int64_t level, std::int64_t from, std::int64_t to,
-                            std::int64_t cap) override {
-        return _work.exec_prepared1("count_ended", level, from, to, cap)[0].as<std::int64_t>();
-    }
-    void readEnded(std::int64_t level, std::int64_t from, std::int64_t to,
+    bool readEnded(std::int64_t level, std::int64_t from, std::int64_t to, std::int64_t cap,
                    BestPerPlayer& best) override {
-        for (const auto& row : _work.exec_prepared("ended_rows", level, from, to)) {
+        const pqxx::result rows = _work.exec_prepared("ended_rows", level, from, to, cap);
+        if (static_cast<std::int64_t>(rows.size()) >= cap) {
+            return false;
+        }
+        for (const auto& row : rows) {
             best.offer(row[0].as<std::int64_t>(), row[1].as<std::int64_t>(),
                        row[2].as<std::int64_t>());
         }
+        return true;
     }
     void walkDay(std::int64_t level, std::int64_t day, std::int64_t from, int limit,
                  BestPerPlayer& best) override {

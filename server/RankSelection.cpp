@@ -85,9 +85,7 @@ std::vector<RankEntry> selectLeaders(RankReader& reader, std::int64_t level, std
     if (since > firstStart) {
         // The period starts within its first day: only that day's games from `since` on count.
         const std::int64_t firstEnd = firstStart + RANK_DAY_SECONDS;
-        if (reader.countEnded(level, since, firstEnd, limits.edgeReadRows) < limits.edgeReadRows) {
-            reader.readEnded(level, since, firstEnd, best);
-        } else {
+        if (!reader.readEnded(level, since, firstEnd, limits.edgeReadRows, best)) {
             BestPerPlayer ofDay;
             reader.walkDay(level, first, since, limit, ofDay);
             best.merge(ofDay);

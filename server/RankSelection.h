@@ -13,6 +13,11 @@
 
 namespace quarzo {
 
+// The same rule for a game in memory (a new game that ranks ends the reuse of cached boards).
+inline bool isRankedGame(std::int64_t flags) {
+    return flags == 0;
+}
+
 // Leaderboard days are whole UTC days of Unix seconds; the databases index `end_time / 86400`.
 inline constexpr std::int64_t RANK_DAY_SECONDS = 86400;
 
@@ -46,11 +51,9 @@ class RankReader {
     };
     // The end times of the level's first and last ranked game; none when it has no game.
     virtual std::optional<EndRange> endRange(std::int64_t level) = 0;
-    // How many games ended in [from, to), counted up to `cap`.
-    virtual std::int64_t countEnded(std::int64_t level, std::int64_t from, std::int64_t to,
-                                    std::int64_t cap) = 0;
-    // Offers every game that ended in [from, to).
-    virtual void readEnded(std::int64_t level, std::int64_t from, std::int64_t to,
+    // Offers every game that ended in [from, to) when there are fewer than `cap` of them;
+    // otherwise offers none and answers false.
+    virtual bool readEnded(std::int64_t level, std::int64_t from, std::int64_t to, std::int64_t cap,
                            BestPerPlayer& best) = 0;
     // Offers the games of day `day` (end_time / 86400) that ended at or after `from`, best first,
     // until `limit` players are held.

@@ -55,9 +55,6 @@ constexpr const char* FIRST_END =
 constexpr const char* LAST_END =
     "SELECT max(end_time) FROM games INDEXED BY games_by_end "
     "WHERE level = ? AND " QUARZO_RANKED_GAME;
-constexpr const char* COUNT_ENDED =
-    "SELECT count(*) FROM (SELECT 1 FROM games INDEXED BY games_by_end "
-    "WHERE level = ? AND " QUARZO_RANKED_GAME " AND end_time >= ? AND end_time < ? LIMIT ?)";
 constexpr const char* ENDED_ROWS =
     "SELECT uid, score, end_time FROM games INDEXED BY games_by_end "
     "WHERE level = ? AND " QUARZO_RANKED_GAME " AND end_time >= ? AND end_time < ?";
@@ -123,19 +120,19 @@ class SqliteRankReader : public RankReader {
         }
         return EndRange{*earliest, *latest};
     }
-    std::int64_t countEnded(std::int64_t level, std::int64_t from, std::int64_t to,
-                            std::int64_t cap) override {
-        Use count(_connection.statement(COUNT_ENDED));
-        count.bind(level).bind(from).bind(to).bind(cap);
-        return count.step() ? count.integer(0) : 0;
-    }
-    void readEnded(std::int64_t level, std::int64_t from, std::int64_t to,
+    bool readEnded(std::int64_t level, std::int64_t from, std::int64_t to, std::int64_t cap,
                    BestPerPlayer& best) override {
         Use rows(_connection.statement(ENDED_ROWS));
         rows.bind(level).bind(from).bind(to);
-        while (rows.step()) {
-            best.offer(rows.integer(0), rows.integer(1), rows.integer(2));
+        BestPerPlayer ended;
+        for (std::int64_t count = 0; rows.step(); ++count) {
+            if (count + 1 >= cap) {
+                return false;
+            }
+            ended.offer(rows.integer(0), rows.integer(1), rows.integer(2));
         }
+        best.merge(ended);
+        return true;
     }
     void walkDay(std::int64_t level, std::int64_t day, std::int64_t from, int limit,
                  BestPerPlayer& best) override {

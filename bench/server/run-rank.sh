@@ -7,8 +7,13 @@
 #   bench/server/run-rank.sh BUILD_DIR
 #
 # Environment: SIZES (default "1000000 10000000"), BACKENDS (default "sqlite postgresql"),
-# QUERIES (per single client, default 1000; each of 64 clients asks a tenth of it), CPUS (the
-# cores everything runs on, default 10-13), QUARZO_BENCH_CACHE (default ~/.cache/quarzo-bench).
+# QUERIES (per single client, default 1000; each of 64 clients asks a tenth of it), RATE (queries
+# a second of the 64 clients together in the fixed-rate runs, default 1000), CPUS (the cores
+# everything runs on, the database server included, default 10-13), QUARZO_BENCH_CACHE (default
+# ~/.cache/quarzo-bench).
+# Three runs each: 1 client asking again as soon as answered; 64 clients doing so (their latency
+# is mostly the wait for one of the few cores: about 64 / throughput); 64 clients asking RATE
+# times a second on a schedule, latency counted from when a query was due.
 # The seeded databases are made once and kept in the cache (a 10,000,000-game seed takes
 # minutes): SQLite files there, a PostgreSQL cluster (fsync off: throwaway data) in its pg/
 # folder, or under /var/tmp/quarzo-bench/pg when run as root, since the postgres account cannot
@@ -19,6 +24,7 @@ build=${1:?usage: run-rank.sh BUILD_DIR}
 sizes=${SIZES:-1000000 10000000}
 backends=${BACKENDS:-sqlite postgresql}
 queries=${QUERIES:-1000}
+rate=${RATE:-1000}
 cpus=${CPUS:-10-13}
 cache=${QUARZO_BENCH_CACHE:-$HOME/.cache/quarzo-bench}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,11 +38,12 @@ history=5000000
 work=$(mktemp -d /tmp/quarzo-rank.XXXXXX)
 pids=()
 pg_dir=
+pg_started=
 as_owner=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  if [ -n "$pg_dir" ]; then
+  if [ -n "$pg_started" ]; then
     "${as_owner[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -m fast stop >/dev/null 2>&1 || true
   fi
   rm -rf "$work"
@@ -68,9 +75,15 @@ pg_up() {
     "${as_owner[@]}" "$pg_bin/initdb" -D "$pg_dir/data" -U postgres --auth=trust -E UTF8 \
       --no-locale >"$work/initdb.log" 2>&1 || { cat "$work/initdb.log"; exit 1; }
   fi
+  if "${as_owner[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" status >/dev/null 2>&1; then
+    echo "run-rank: using the cluster already running in $pg_dir (left running)"
+    pg_started=
+    return
+  fi
   taskset -c "$cpus" "${as_owner[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" \
     -w -t 300 -o "-k $pg_dir -p 5432 -c listen_addresses='' -c fsync=off -c max_connections=300 \
     -c shared_buffers=1GB" start >/dev/null
+  pg_started=1
 }
 
 # Sets db and newest for `rows` games on `backend`, seeding them when the cache lacks them.
@@ -109,16 +122,18 @@ database() {
   newest=$(( $(cat "$stamp") - history / rows ))
 }
 
-printf "%-10s %-9s %s\n" backend games "way    clients / queries / per second / latency"
+printf "%-10s %-9s %-6s %s\n" backend games rate "way    clients / queries / per second / latency"
 for backend in $backends; do
   [ "$backend" = postgresql ] && pg_up
   for rows in $sizes; do
     database
-    for clients in 1 64; do
+    for run in 1:0 64:0 "64:$rate"; do
+      clients=${run%:*}
+      paced=${run#*:}
       per_client=$(( clients == 1 ? queries : (queries + 9) / 10 ))
       for way in period day; do
-        printf "%-10s %-9s " "$backend" "$rows"
-        taskset -c "$cpus" "$bench_bin" "$db" "$newest" "$way" "$clients" "$per_client"
+        printf "%-10s %-9s %-6s " "$backend" "$rows" "$([ "$paced" = 0 ] && echo max || echo "$paced")"
+        taskset -c "$cpus" "$bench_bin" "$db" "$newest" "$way" "$clients" "$per_client" 0 "$paced"
       done
     done
   done
