@@ -1,6 +1,9 @@
 #include "PostgresStorage.h"
 
+#include <algorithm>
 #include <climits>
+#include <map>
+#include <tuple>
 
 #include <pqxx/pqxx>
 
@@ -62,7 +65,7 @@ constexpr PreparedStatement STATEMENTS[] = {
      "SELECT d.day, t.uid, t.score, t.end_time FROM generate_series($2::bigint, $3::bigint) AS "
      "d(day) CROSS JOIN LATERAL (SELECT uid, score, end_time FROM games WHERE level = $1 "
      "AND " QUARZO_RANKED_GAME " AND end_time / 86400 = d.day ORDER BY score DESC, end_time, uid "
-     "LIMIT $4) AS t ORDER BY d.day, t.score DESC, t.end_time, t.uid"},
+     "LIMIT $4) AS t"},
     {"player_faces", "SELECT uid, uname, avatar FROM players WHERE uid = ANY($1::bigint[])"},
     {"counts",
      "SELECT (SELECT count(*) FROM players), (SELECT count(*) FROM games), "
@@ -141,19 +144,30 @@ class PostgresRankReader : public RankReader {
     // player's many games) is walked again on its own.
     void walkWholeDays(std::int64_t level, std::int64_t firstDay, std::int64_t lastDay, int limit,
                        BestPerPlayer& best) override {
-        const std::int64_t batch = 2 * static_cast<std::int64_t>(limit);
+        const std::int64_t batch = limit + limit / 4 + 1;
         const pqxx::result rows = _work.exec_prepared("day_tops", level, firstDay, lastDay, batch);
-        for (auto row = rows.begin(); row != rows.end();) {
-            const auto day = row[0].as<std::int64_t>();
+        // The rows of each day in score order (the statement orders each day's, not the whole).
+        std::map<std::int64_t, std::vector<RankEntry>> days;
+        for (const auto& row : rows) {
+            RankEntry entry;
+            entry.uid = row[1].as<std::int64_t>();
+            entry.score = row[2].as<std::int64_t>();
+            entry.time = row[3].as<std::int64_t>();
+            days[row[0].as<std::int64_t>()].push_back(std::move(entry));
+        }
+        for (auto& [day, entries] : days) {
+            std::sort(entries.begin(), entries.end(), [](const RankEntry& a, const RankEntry& b) {
+                return std::tie(b.score, a.time, a.uid) < std::tie(a.score, b.time, b.uid);
+            });
             BestPerPlayer ofDay;
-            std::int64_t count = 0;
-            for (; row != rows.end() && row[0].as<std::int64_t>() == day; ++row, ++count) {
-                if (ofDay.players() < static_cast<std::size_t>(limit)) {
-                    ofDay.offer(row[1].as<std::int64_t>(), row[2].as<std::int64_t>(),
-                                row[3].as<std::int64_t>());
+            for (const auto& entry : entries) {
+                if (ofDay.players() >= static_cast<std::size_t>(limit)) {
+                    break;
                 }
+                ofDay.offer(entry.uid, entry.score, entry.time);
             }
-            if (count == batch && ofDay.players() < static_cast<std::size_t>(limit)) {
+            if (static_cast<std::int64_t>(entries.size()) == batch &&
+                ofDay.players() < static_cast<std::size_t>(limit)) {
                 ofDay = BestPerPlayer();
                 walkDay(level, day, day * RANK_DAY_SECONDS, limit, ofDay);
             }
@@ -189,7 +203,8 @@ class PostgresConnection {
 PostgresStorage::PostgresStorage(const std::string& url, const StorageOptions& options)
     : _periodScanLimit(options.periodScanLimit),
       _rankByDay(options.rankByDay),
-      _rankLimits{options.rankEdgeReadRows} {
+      // Rows cross the wire here, so the partial first day is walked sooner than on SQLite.
+      _rankLimits{options.rankEdgeReadRows > 0 ? options.rankEdgeReadRows : 1000} {
     auto open = [url] {
         try {
             return std::make_unique<PostgresConnection>(url);

@@ -71,7 +71,7 @@ class RankReader {
 struct RankPlanLimits {
     // A partial day at the period's start with fewer games than this is read whole; a fuller
     // one is walked best first.
-    std::int64_t edgeReadRows = 2000;
+    std::int64_t edgeReadRows;
 };
 
 // The leaders of the games that ended at or after `since`, read day by day: each day of the

@@ -163,7 +163,7 @@ class SqliteRankReader : public RankReader {
 SqliteStorage::SqliteStorage(const std::string& path, const StorageOptions& options)
     : _periodScanLimit(options.periodScanLimit),
       _rankByDay(options.rankByDay),
-      _rankLimits{options.rankEdgeReadRows},
+      _rankLimits{options.rankEdgeReadRows > 0 ? options.rankEdgeReadRows : 2000},
       _path(path) {
     const bool fullSync = options.sqliteFullSync;
     const auto& steps = sqliteSchemaSteps();

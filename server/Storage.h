@@ -52,8 +52,9 @@ struct StorageOptions {
     // every leaderboard reads its whole period (or walks it in score order past
     // `periodScanLimit` rows), as before that index existed.
     bool rankByDay = true;
-    // A partial day at a period's start holding fewer games than this is read whole.
-    std::int64_t rankEdgeReadRows = 2000;
+    // A partial day at a period's start holding fewer games than this is read whole, otherwise
+    // walked best first; 0: the backend's choice (SQLite 2,000, PostgreSQL 1,000).
+    std::int64_t rankEdgeReadRows = 0;
     // SQLite: fsync every commit (FULL) so an acknowledged row survives a power cut; NORMAL
     // trades that for write speed.
     bool sqliteFullSync = true;
