@@ -8,6 +8,7 @@
 #include "DeviceCredentials.h"
 #include "LedgerChecks.h"
 #include "QueryValues.h"
+#include "RankSelection.h"
 #include "RequestError.h"
 #include "common/DateTime.h"
 
@@ -327,7 +328,7 @@ ServiceReply GameService::reportLevel(std::string_view query) {
         g.flags |= GAME_UNPROVEN;
     }
     const StoredRow row = _storage.storeGame(g);
-    if (row.created && g.flags == 0) {
+    if (row.created && isRankedGame(g.flags)) {
         _rankCache.invalidate(g.level);
     }
     const std::string outcome = (row.created ? "stored" : "already held") +

@@ -1,5 +1,7 @@
 #include "PostgresSchema.h"
 
+#include "RankSelection.h"
+
 namespace quarzo {
 namespace {
 
@@ -55,6 +57,11 @@ CREATE TABLE recovery_codes (
   code_digest TEXT NOT NULL UNIQUE,
   issued_at BIGINT NOT NULL);
 )sql";
+// Version 3: the ranked games of each level by day, best first, so a leaderboard reads the
+// leaders of each day of its period. Building the index fills it from the games already held.
+constexpr const char* GAMES_BY_DAY =
+    "CREATE INDEX IF NOT EXISTS games_by_day ON games "
+    "(level, (end_time / 86400), score DESC, end_time, uid, flags) WHERE " QUARZO_RANKED_GAME;
 
 // Any fixed number serves, as long as nothing else of ours takes the same advisory lock.
 constexpr const char* LOCK = "SELECT pg_advisory_xact_lock(7100542861003)";
@@ -66,6 +73,11 @@ const std::vector<PostgresSchemaStep>& postgresSchemaSteps() {
         {1, "players, games and ledger rows", [](pqxx::work& work) { work.exec(FIRST_LAYOUT); }},
         {2, "account recovery codes, kept as digests",
          [](pqxx::work& work) { work.exec(RECOVERY_CODES); }},
+        {3, "ranked games by day",
+         [](pqxx::work& work) {
+             work.exec(GAMES_BY_DAY);
+             work.exec("ANALYZE games");
+         }},
     };
     return steps;
 }

@@ -1,6 +1,9 @@
 #include "PostgresStorage.h"
 
+#include <algorithm>
 #include <climits>
+#include <map>
+#include <tuple>
 
 #include <pqxx/pqxx>
 
@@ -44,13 +47,25 @@ constexpr PreparedStatement STATEMENTS[] = {
      "$9, $10, $11, $12, $13, $14) ON CONFLICT DO NOTHING RETURNING id"},
     {"find_booking", "SELECT id FROM bookings WHERE uid = $1 AND device_id = $2 AND local_id = $3"},
     {"count_period",
-     "SELECT count(*) FROM (SELECT 1 FROM games WHERE level = $1 AND flags = 0 "
-     "AND end_time >= $2 LIMIT $3) AS period"},
+     "SELECT count(*) FROM (SELECT 1 FROM games WHERE level = $1 AND " QUARZO_RANKED_GAME
+     " AND end_time >= $2 LIMIT $3) AS period"},
     {"period_rows",
-     "SELECT uid, score, end_time FROM games WHERE level = $1 AND flags = 0 AND end_time >= $2"},
-    {"score_rows",
-     "SELECT uid, score, end_time FROM games WHERE level = $1 AND flags = 0 AND end_time >= $2 "
-     "ORDER BY score DESC, end_time, uid LIMIT $3"},
+     "SELECT uid, score, end_time FROM games WHERE level = $1 AND " QUARZO_RANKED_GAME
+     " AND end_time >= $2"},
+    {"score_rows", "SELECT uid, score, end_time FROM games WHERE level = $1 AND " QUARZO_RANKED_GAME
+                   " AND end_time >= $2 ORDER BY score DESC, end_time, uid LIMIT $3"},
+    {"end_range",
+     "SELECT min(end_time), max(end_time) FROM games WHERE level = $1 AND " QUARZO_RANKED_GAME},
+    {"ended_rows", "SELECT uid, score, end_time FROM games WHERE level = $1 AND " QUARZO_RANKED_GAME
+                   " AND end_time >= $2 AND end_time < $3 LIMIT $4"},
+    {"day_rows",
+     "SELECT uid, score, end_time FROM games WHERE level = $1 AND " QUARZO_RANKED_GAME
+     " AND end_time / 86400 = $2 AND end_time >= $3 ORDER BY score DESC, end_time, uid LIMIT $4"},
+    {"day_tops",
+     "SELECT d.day, t.uid, t.score, t.end_time FROM generate_series($2::bigint, $3::bigint) AS "
+     "d(day) CROSS JOIN LATERAL (SELECT uid, score, end_time FROM games WHERE level = $1 "
+     "AND " QUARZO_RANKED_GAME " AND end_time / 86400 = d.day ORDER BY score DESC, end_time, uid "
+     "LIMIT $4) AS t"},
     {"player_faces", "SELECT uid, uname, avatar FROM players WHERE uid = ANY($1::bigint[])"},
     {"save_recovery_code",
      "INSERT INTO recovery_codes (uid, code_digest, issued_at) VALUES ($1, $2, $3) "
@@ -80,6 +95,106 @@ std::string bigintArray(const std::vector<RankEntry>& entries) {
     return text + "}";
 }
 
+void offerRows(const pqxx::result& rows, int limit, BestPerPlayer& best) {
+    for (const auto& row : rows) {
+        if (best.players() >= static_cast<std::size_t>(limit)) {
+            break;
+        }
+        best.offer(row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<std::int64_t>());
+    }
+}
+
+// In score order each player's first row is their best. Reads a growing prefix until it names
+// `limit` players or holds every row; `read(count)` gives the first `count` rows.
+template <class Read>
+void walkInScoreOrder(int limit, BestPerPlayer& best, Read&& read) {
+    const BestPerPlayer before = best;
+    for (std::int64_t batch = 2 * static_cast<std::int64_t>(limit);; batch *= 8) {
+        best = before;
+        const pqxx::result rows = read(batch);
+        offerRows(rows, limit, best);
+        if (best.players() >= static_cast<std::size_t>(limit) ||
+            static_cast<std::int64_t>(rows.size()) < batch) {
+            return;
+        }
+    }
+}
+
+// The reads of `selectLeaders` in one statement-at-a-time session.
+class PostgresRankReader : public RankReader {
+  public:
+    explicit PostgresRankReader(pqxx::nontransaction& work) : _work(work) {}
+
+    std::optional<EndRange> endRange(std::int64_t level) override {
+        const pqxx::row row = _work.exec_prepared1("end_range", level);
+        if (row[0].is_null() || row[1].is_null()) {
+            return std::nullopt;
+        }
+        return EndRange{row[0].as<std::int64_t>(), row[1].as<std::int64_t>()};
+    }
+    bool readEnded(std::int64_t level, std::int64_t from, std::int64_t to, std::int64_t cap,
+                   BestPerPlayer& best) override {
+        const pqxx::result rows = _work.exec_prepared("ended_rows", level, from, to, cap);
+        if (static_cast<std::int64_t>(rows.size()) >= cap) {
+            return false;
+        }
+        for (const auto& row : rows) {
+            best.offer(row[0].as<std::int64_t>(), row[1].as<std::int64_t>(),
+                       row[2].as<std::int64_t>());
+        }
+        return true;
+    }
+    void walkDay(std::int64_t level, std::int64_t day, std::int64_t from, int limit,
+                 BestPerPlayer& best) override {
+        walkInScoreOrder(limit, best, [&](std::int64_t count) {
+            return _work.exec_prepared("day_rows", level, day, from, count);
+        });
+    }
+    // Every day's first rows in one statement; a day whose rows name too few players (one
+    // player's many games) is walked again on its own.
+    void walkWholeDays(std::int64_t level, std::int64_t firstDay, std::int64_t lastDay, int limit,
+                       BestPerPlayer& best) override {
+        const std::int64_t batch = limit + limit / 4 + 1;
+        const pqxx::result rows = _work.exec_prepared("day_tops", level, firstDay, lastDay, batch);
+        // The rows of each day in score order (the statement orders each day's, not the whole).
+        std::map<std::int64_t, std::vector<RankEntry>> days;
+        for (const auto& row : rows) {
+            RankEntry entry;
+            entry.uid = row[1].as<std::int64_t>();
+            entry.score = row[2].as<std::int64_t>();
+            entry.time = row[3].as<std::int64_t>();
+            days[row[0].as<std::int64_t>()].push_back(std::move(entry));
+        }
+        for (auto& [day, entries] : days) {
+            std::sort(entries.begin(), entries.end(), [](const RankEntry& a, const RankEntry& b) {
+                return std::tie(b.score, a.time, a.uid) < std::tie(a.score, b.time, b.uid);
+            });
+            BestPerPlayer ofDay;
+            for (const auto& entry : entries) {
+                if (ofDay.players() >= static_cast<std::size_t>(limit)) {
+                    break;
+                }
+                ofDay.offer(entry.uid, entry.score, entry.time);
+            }
+            if (static_cast<std::int64_t>(entries.size()) == batch &&
+                ofDay.players() < static_cast<std::size_t>(limit)) {
+                ofDay = BestPerPlayer();
+                walkDay(level, day, day * RANK_DAY_SECONDS, limit, ofDay);
+            }
+            best.merge(ofDay);
+        }
+    }
+    void walkPeriod(std::int64_t level, std::int64_t from, int limit,
+                    BestPerPlayer& best) override {
+        walkInScoreOrder(limit, best, [&](std::int64_t count) {
+            return _work.exec_prepared("score_rows", level, from, count);
+        });
+    }
+
+  private:
+    pqxx::nontransaction& _work;
+};
+
 }  // namespace
 
 class PostgresConnection {
@@ -96,7 +211,10 @@ class PostgresConnection {
 };
 
 PostgresStorage::PostgresStorage(const std::string& url, const StorageOptions& options)
-    : _periodScanLimit(options.periodScanLimit) {
+    : _periodScanLimit(options.periodScanLimit),
+      _rankByDay(options.rankByDay),
+      // Rows cross the wire here, so the partial first day is walked sooner than on SQLite.
+      _rankLimits{options.rankEdgeReadRows > 0 ? options.rankEdgeReadRows : 1000} {
     auto open = [url] {
         try {
             return std::make_unique<PostgresConnection>(url);
@@ -214,36 +332,13 @@ StoredRow PostgresStorage::storeBooking(const BookingReport& b) {
 std::vector<RankEntry> PostgresStorage::queryRank(std::int64_t level, std::int64_t endedSince,
                                                   int limit) {
     return run([&](pqxx::nontransaction& work) {
-        BestPerPlayer best;
-        const auto periodRows =
-            work.exec_prepared1("count_period", level, endedSince, _periodScanLimit)[0]
-                .as<std::int64_t>();
-        if (periodRows < _periodScanLimit) {
-            for (const auto& row : work.exec_prepared("period_rows", level, endedSince)) {
-                best.offer(row[0].as<std::int64_t>(), row[1].as<std::int64_t>(),
-                           row[2].as<std::int64_t>());
-            }
+        std::vector<RankEntry> leaders;
+        if (_rankByDay) {
+            PostgresRankReader reader(work);
+            leaders = selectLeaders(reader, level, endedSince, limit, _rankLimits);
         } else {
-            // In score order each player's first row is their best. Read a growing prefix until
-            // it names `limit` players or holds every row of the period.
-            for (std::int64_t batch = 8 * static_cast<std::int64_t>(limit);; batch *= 8) {
-                best = BestPerPlayer();
-                const pqxx::result rows =
-                    work.exec_prepared("score_rows", level, endedSince, batch);
-                for (const auto& row : rows) {
-                    if (best.players() >= static_cast<std::size_t>(limit)) {
-                        break;
-                    }
-                    best.offer(row[0].as<std::int64_t>(), row[1].as<std::int64_t>(),
-                               row[2].as<std::int64_t>());
-                }
-                if (best.players() >= static_cast<std::size_t>(limit) ||
-                    static_cast<std::int64_t>(rows.size()) < batch) {
-                    break;
-                }
-            }
+            leaders = leadersOfPeriod(work, level, endedSince, limit);
         }
-        std::vector<RankEntry> leaders = best.leaders(limit);
         if (!leaders.empty()) {
             for (const auto& row : work.exec_prepared("player_faces", bigintArray(leaders))) {
                 const auto uid = row[0].as<std::int64_t>();
@@ -290,6 +385,40 @@ std::optional<RecoveredPlayer> PostgresStorage::recoverPlayer(const std::string&
         p.at = row[7].as<std::int64_t>();
         return player;
     });
+}
+
+std::vector<RankEntry> PostgresStorage::leadersOfPeriod(pqxx::nontransaction& work,
+                                                        std::int64_t level, std::int64_t endedSince,
+                                                        int limit) {
+    BestPerPlayer best;
+    const auto periodRows =
+        work.exec_prepared1("count_period", level, endedSince, _periodScanLimit)[0]
+            .as<std::int64_t>();
+    if (periodRows < _periodScanLimit) {
+        for (const auto& row : work.exec_prepared("period_rows", level, endedSince)) {
+            best.offer(row[0].as<std::int64_t>(), row[1].as<std::int64_t>(),
+                       row[2].as<std::int64_t>());
+        }
+    } else {
+        // In score order each player's first row is their best. Read a growing prefix until
+        // it names `limit` players or holds every row of the period.
+        for (std::int64_t batch = 8 * static_cast<std::int64_t>(limit);; batch *= 8) {
+            best = BestPerPlayer();
+            const pqxx::result rows = work.exec_prepared("score_rows", level, endedSince, batch);
+            for (const auto& row : rows) {
+                if (best.players() >= static_cast<std::size_t>(limit)) {
+                    break;
+                }
+                best.offer(row[0].as<std::int64_t>(), row[1].as<std::int64_t>(),
+                           row[2].as<std::int64_t>());
+            }
+            if (best.players() >= static_cast<std::size_t>(limit) ||
+                static_cast<std::int64_t>(rows.size()) < batch) {
+                break;
+            }
+        }
+    }
+    return best.leaders(limit);
 }
 
 RowCounts PostgresStorage::counts() {

@@ -4,7 +4,12 @@
 #include <string>
 
 #include "ConnectionPool.h"
+#include "RankSelection.h"
 #include "Storage.h"
+
+namespace pqxx {
+class nontransaction;
+}
 
 namespace quarzo {
 
@@ -31,7 +36,13 @@ class PostgresStorage : public Storage {
     RowCounts counts() override;
 
   private:
+    // Every game of the period, or the period walked in score order past `periodScanLimit` rows.
+    std::vector<RankEntry> leadersOfPeriod(pqxx::nontransaction& work, std::int64_t level,
+                                           std::int64_t endedSince, int limit);
+
     int _periodScanLimit;
+    bool _rankByDay;
+    RankPlanLimits _rankLimits;
     template <class Operation>
     auto run(Operation&& operation);
 

@@ -71,6 +71,9 @@ class Use {
     std::int64_t integer(int column) const {
         return sqlite3_column_int64(_statement.get(), column);
     }
+    bool isNull(int column) const {
+        return sqlite3_column_type(_statement.get(), column) == SQLITE_NULL;
+    }
     std::string text(int column) const {
         const auto* bytes = sqlite3_column_text(_statement.get(), column);
         const int size = sqlite3_column_bytes(_statement.get(), column);

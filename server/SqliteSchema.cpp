@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "RankSelection.h"
 #include "SqliteConnection.h"
 
 namespace quarzo {
@@ -61,6 +62,11 @@ CREATE TABLE recovery_codes (
   code_digest TEXT NOT NULL UNIQUE,
   issued_at INTEGER NOT NULL);
 )sql";
+// Version 3: the ranked games of each level by day, best first, so a leaderboard reads the
+// leaders of each day of its period. Building the index fills it from the games already held.
+constexpr const char* GAMES_BY_DAY =
+    "CREATE INDEX IF NOT EXISTS games_by_day ON games "
+    "(level, (end_time / 86400), score DESC, end_time, uid, flags) WHERE " QUARZO_RANKED_GAME;
 
 std::int64_t userVersion(SqliteConnection& connection) {
     Use read(connection.statement("PRAGMA user_version"));
@@ -75,6 +81,8 @@ const std::vector<SqliteSchemaStep>& sqliteSchemaSteps() {
          [](SqliteConnection& connection) { connection.exec(FIRST_LAYOUT); }},
         {2, "account recovery codes, kept as digests",
          [](SqliteConnection& connection) { connection.exec(RECOVERY_CODES); }},
+        {3, "ranked games by day",
+         [](SqliteConnection& connection) { connection.exec(GAMES_BY_DAY); }},
     };
     return steps;
 }

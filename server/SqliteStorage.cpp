@@ -40,13 +40,29 @@ constexpr const char* FIND_BOOKING =
     "SELECT id FROM bookings WHERE uid = ? AND device_id = ? AND local_id = ?";
 constexpr const char* COUNT_PERIOD =
     "SELECT count(*) FROM (SELECT 1 FROM games INDEXED BY games_by_end "
-    "WHERE level = ? AND flags = 0 AND end_time >= ? LIMIT ?)";
+    "WHERE level = ? AND " QUARZO_RANKED_GAME " AND end_time >= ? LIMIT ?)";
 constexpr const char* PERIOD_ROWS =
     "SELECT uid, score, end_time FROM games INDEXED BY games_by_end "
-    "WHERE level = ? AND flags = 0 AND end_time >= ?";
+    "WHERE level = ? AND " QUARZO_RANKED_GAME " AND end_time >= ?";
 constexpr const char* SCORE_ROWS =
     "SELECT uid, score, end_time FROM games INDEXED BY games_by_score "
-    "WHERE level = ? AND flags = 0 AND end_time >= ? ORDER BY score DESC, end_time, uid";
+    "WHERE level = ? AND " QUARZO_RANKED_GAME
+    " AND end_time >= ? "
+    "ORDER BY score DESC, end_time, uid";
+constexpr const char* FIRST_END =
+    "SELECT min(end_time) FROM games INDEXED BY games_by_end "
+    "WHERE level = ? AND " QUARZO_RANKED_GAME;
+constexpr const char* LAST_END =
+    "SELECT max(end_time) FROM games INDEXED BY games_by_end "
+    "WHERE level = ? AND " QUARZO_RANKED_GAME;
+constexpr const char* ENDED_ROWS =
+    "SELECT uid, score, end_time FROM games INDEXED BY games_by_end "
+    "WHERE level = ? AND " QUARZO_RANKED_GAME " AND end_time >= ? AND end_time < ?";
+constexpr const char* DAY_ROWS =
+    "SELECT uid, score, end_time FROM games INDEXED BY games_by_day "
+    "WHERE level = ? AND " QUARZO_RANKED_GAME
+    " AND end_time / 86400 = ? AND end_time >= ? "
+    "ORDER BY score DESC, end_time, uid";
 constexpr const char* PLAYER_FACE = "SELECT uname, avatar FROM players WHERE uid = ?";
 constexpr const char* SAVE_RECOVERY_CODE =
     "INSERT INTO recovery_codes (uid, code_digest, issued_at) VALUES (?, ?, ?) "
@@ -64,10 +80,101 @@ constexpr const char* COUNTS =
     "(SELECT count(*) FROM bookings WHERE flags <> 0), "
     "(SELECT count(*) FROM players WHERE snapshot_at > 0)";
 
+std::optional<std::int64_t> nullableInteger(SqliteConnection& connection, const char* sql,
+                                            std::int64_t level) {
+    Use use(connection.statement(sql));
+    use.bind(level);
+    if (!use.step() || use.isNull(0)) {
+        return std::nullopt;
+    }
+    return use.integer(0);
+}
+
+// One read transaction around a leaderboard's statements: they see one state of the file, and
+// the file's read lock is taken once instead of once a statement.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(SqliteConnection& connection) : _connection(connection) {
+        Use(_connection.statement("BEGIN")).step();
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    ~ReadTransaction() {
+        // Nothing was written, so nothing is lost either way; the connection must only be left
+        // outside a transaction for its next use.
+        try {
+            Use(_connection.statement("COMMIT")).step();
+        } catch (const StorageError&) {
+            try {
+                _connection.exec("ROLLBACK");
+            } catch (const StorageError&) {
+                // Already outside a transaction.
+            }
+        }
+    }
+
+  private:
+    SqliteConnection& _connection;
+};
+
+// The reads of `selectLeaders` on one pooled connection.
+class SqliteRankReader : public RankReader {
+  public:
+    explicit SqliteRankReader(SqliteConnection& connection) : _connection(connection) {}
+
+    std::optional<EndRange> endRange(std::int64_t level) override {
+        const auto latest = nullableInteger(_connection, LAST_END, level);
+        const auto earliest = nullableInteger(_connection, FIRST_END, level);
+        if (!latest || !earliest) {
+            return std::nullopt;
+        }
+        return EndRange{*earliest, *latest};
+    }
+    bool readEnded(std::int64_t level, std::int64_t from, std::int64_t to, std::int64_t cap,
+                   BestPerPlayer& best) override {
+        Use rows(_connection.statement(ENDED_ROWS));
+        rows.bind(level).bind(from).bind(to);
+        BestPerPlayer ended;
+        for (std::int64_t count = 0; rows.step(); ++count) {
+            if (count + 1 >= cap) {
+                return false;
+            }
+            ended.offer(rows.integer(0), rows.integer(1), rows.integer(2));
+        }
+        best.merge(ended);
+        return true;
+    }
+    void walkDay(std::int64_t level, std::int64_t day, std::int64_t from, int limit,
+                 BestPerPlayer& best) override {
+        Use rows(_connection.statement(DAY_ROWS));
+        rows.bind(level).bind(day).bind(from);
+        walk(rows, limit, best);
+    }
+    void walkPeriod(std::int64_t level, std::int64_t from, int limit,
+                    BestPerPlayer& best) override {
+        Use rows(_connection.statement(SCORE_ROWS));
+        rows.bind(level).bind(from);
+        walk(rows, limit, best);
+    }
+
+  private:
+    // In score order each player's first row is their best: stop at `limit` players.
+    static void walk(Use& rows, int limit, BestPerPlayer& best) {
+        while (best.players() < static_cast<std::size_t>(limit) && rows.step()) {
+            best.offer(rows.integer(0), rows.integer(1), rows.integer(2));
+        }
+    }
+
+    SqliteConnection& _connection;
+};
+
 }  // namespace
 
 SqliteStorage::SqliteStorage(const std::string& path, const StorageOptions& options)
-    : _periodScanLimit(options.periodScanLimit), _path(path) {
+    : _periodScanLimit(options.periodScanLimit),
+      _rankByDay(options.rankByDay),
+      _rankLimits{options.rankEdgeReadRows > 0 ? options.rankEdgeReadRows : 2000},
+      _path(path) {
     const bool fullSync = options.sqliteFullSync;
     const auto& steps = sqliteSchemaSteps();
     // Checked before the writer opens: opening turns on WAL, which a refused file must not see.
@@ -188,30 +295,15 @@ StoredRow SqliteStorage::storeBooking(const BookingReport& b) {
 std::vector<RankEntry> SqliteStorage::queryRank(std::int64_t level, std::int64_t endedSince,
                                                 int limit) {
     auto connection = _pool->borrow();
-    BestPerPlayer best;
-    std::int64_t periodRows = 0;
-    {
-        Use count(connection->statement(COUNT_PERIOD));
-        count.bind(level).bind(endedSince).bind(std::int64_t{_periodScanLimit});
-        if (count.step()) {
-            periodRows = count.integer(0);
-        }
-    }
-    if (periodRows < _periodScanLimit) {
-        Use rows(connection->statement(PERIOD_ROWS));
-        rows.bind(level).bind(endedSince);
-        while (rows.step()) {
-            best.offer(rows.integer(0), rows.integer(1), rows.integer(2));
-        }
+    std::optional<ReadTransaction> transaction;
+    std::vector<RankEntry> leaders;
+    if (_rankByDay) {
+        transaction.emplace(*connection);
+        SqliteRankReader reader(*connection);
+        leaders = selectLeaders(reader, level, endedSince, limit, _rankLimits);
     } else {
-        // In score order each player's first row is their best: stop at `limit` players.
-        Use rows(connection->statement(SCORE_ROWS));
-        rows.bind(level).bind(endedSince);
-        while (best.players() < static_cast<std::size_t>(limit) && rows.step()) {
-            best.offer(rows.integer(0), rows.integer(1), rows.integer(2));
-        }
+        leaders = leadersOfPeriod(*connection, level, endedSince, limit);
     }
-    std::vector<RankEntry> leaders = best.leaders(limit);
     Statement& face = connection->statement(PLAYER_FACE);
     for (auto& entry : leaders) {
         Use use(face);
@@ -269,6 +361,35 @@ std::optional<RecoveredPlayer> SqliteStorage::recoverPlayer(const std::string& d
             }
             return player;
         });
+}
+
+std::vector<RankEntry> SqliteStorage::leadersOfPeriod(SqliteConnection& connection,
+                                                      std::int64_t level, std::int64_t endedSince,
+                                                      int limit) {
+    BestPerPlayer best;
+    std::int64_t periodRows = 0;
+    {
+        Use count(connection.statement(COUNT_PERIOD));
+        count.bind(level).bind(endedSince).bind(std::int64_t{_periodScanLimit});
+        if (count.step()) {
+            periodRows = count.integer(0);
+        }
+    }
+    if (periodRows < _periodScanLimit) {
+        Use rows(connection.statement(PERIOD_ROWS));
+        rows.bind(level).bind(endedSince);
+        while (rows.step()) {
+            best.offer(rows.integer(0), rows.integer(1), rows.integer(2));
+        }
+    } else {
+        // In score order each player's first row is their best: stop at `limit` players.
+        Use rows(connection.statement(SCORE_ROWS));
+        rows.bind(level).bind(endedSince);
+        while (best.players() < static_cast<std::size_t>(limit) && rows.step()) {
+            best.offer(rows.integer(0), rows.integer(1), rows.integer(2));
+        }
+    }
+    return best.leaders(limit);
 }
 
 RowCounts SqliteStorage::counts() {

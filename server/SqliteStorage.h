@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ConnectionPool.h"
+#include "RankSelection.h"
 #include "Storage.h"
 
 namespace quarzo {
@@ -32,7 +33,13 @@ class SqliteStorage : public Storage {
     RowCounts counts() override;
 
   private:
+    // Every game of the period, or the period walked in score order past `periodScanLimit` rows.
+    std::vector<RankEntry> leadersOfPeriod(SqliteConnection& connection, std::int64_t level,
+                                           std::int64_t endedSince, int limit);
+
     int _periodScanLimit;
+    bool _rankByDay;
+    RankPlanLimits _rankLimits;
     std::string _path;
     std::unique_ptr<SqliteWriteQueue> _writes;
     std::unique_ptr<ConnectionPool<SqliteConnection>> _pool;

@@ -56,6 +56,13 @@ struct StorageOptions {
     // Rows in a leaderboard period beyond which games are walked in score order instead of
     // reading the whole period: such a period holds its leaders among its first rows.
     int periodScanLimit = 20000;
+    // Leaderboards are read day by day from the games' index by day (see `selectLeaders`); off,
+    // every leaderboard reads its whole period (or walks it in score order past
+    // `periodScanLimit` rows), as before that index existed.
+    bool rankByDay = true;
+    // A partial day at a period's start holding fewer games than this is read whole, otherwise
+    // walked best first; 0: the backend's choice (SQLite 2,000, PostgreSQL 1,000).
+    std::int64_t rankEdgeReadRows = 0;
     // SQLite: fsync every commit (FULL) so an acknowledged row survives a power cut; NORMAL
     // trades that for write speed.
     bool sqliteFullSync = true;

@@ -19,7 +19,8 @@ wait_until_up() {
 
 now=$(date -u +%s)
 seed_sql() {
-  # Players, then games spread over the last 58 days: 2 levels, scores plausible for their goals.
+  # Players, then games spread over the last `history` seconds (by default 5 s a game, so 58 days
+  # for 1,000,000 games): 2 levels, scores plausible for their goals.
   local series=$1 random=$2
   cat <<SQL
 INSERT INTO players (device_id, device_key, model, width, height, ver, created_at, last_login_at,
@@ -31,7 +32,7 @@ INSERT INTO games (uid, level, pass, score, boosters, inter_ad, shoot, goal, rem
                    start_time, end_time, ver, flags, received_at)
 SELECT 1 + (i * 7919) % $players, 9901 + i % 2, 1, 2 * g + i % (g + 1), '', 1, g + 3, g, 0, 0, 0, 0,
        0, t - 60, t, t - 60, t, '0.1.0', 0, t
-FROM (SELECT i, $(printf "$random" 100) AS g, $now - i * 5 AS t
+FROM (SELECT i, $(printf "$random" 100) AS g, $now - i * ${history:-$((rows * 5))} / $rows AS t
       FROM $(printf "$series" $rows) AS n(i)) AS s;
 SQL
 }

@@ -55,6 +55,20 @@ void expectFixtureServed(Storage& storage) {
     EXPECT_EQ(ranks[0].uname, "u2\xc3\xa9");
     EXPECT_EQ(ranks[1].uid, 1);
     EXPECT_EQ(ranks[1].score, 38);
+    // The games' index by day was built from the rows found: a period that starts on a day's
+    // first second reads the day from it, the flagged game (level 9902, score 30) left out.
+    const std::int64_t fixtureDay = 1798199367 / 86400 * 86400;
+    struct Board {
+        std::int64_t level, first, second;
+    };
+    for (const Board& board : {Board{9901, 45, 38}, Board{9902, 46, 39}}) {
+        const auto ofDay = storage.queryRank(board.level, fixtureDay, 100);
+        ASSERT_EQ(ofDay.size(), 2u) << board.level;
+        EXPECT_EQ(ofDay[0].uid, 2);
+        EXPECT_EQ(ofDay[0].score, board.first);
+        EXPECT_EQ(ofDay[1].uid, 1);
+        EXPECT_EQ(ofDay[1].score, board.second);
+    }
 
     BookingReport retry;
     retry.uid = 2;
@@ -183,18 +197,21 @@ TEST_F(SqliteFile, ANewerFileIsRefusedAndLeftAsFound) {
 
 // A later layout as a list of steps: a table derived from the old rows, then a step that fails
 // half-way, which must leave the database at the version before it.
+// The versions such steps reach: just past this server's own list.
+const std::int64_t NEXT_SQLITE = latestSchemaVersion(sqliteSchemaSteps()) + 1;
+
 std::vector<SqliteSchemaStep> stepsWithBackFill(bool failing) {
     std::vector<SqliteSchemaStep> steps = sqliteSchemaSteps();
-    const std::int64_t next = latestSchemaVersion(steps) + 1;
-    steps.push_back({next, "best unflagged score per player and level", [](SqliteConnection& c) {
-                         c.exec(
-                             "CREATE TABLE best_scores (uid INTEGER NOT NULL, level INTEGER NOT "
-                             "NULL, score INTEGER NOT NULL, PRIMARY KEY (uid, level));"
-                             "INSERT INTO best_scores SELECT uid, level, max(score) FROM games "
-                             "WHERE flags = 0 GROUP BY uid, level");
-                     }});
+    steps.push_back(
+        {NEXT_SQLITE, "best unflagged score per player and level", [](SqliteConnection& c) {
+             c.exec(
+                 "CREATE TABLE best_scores (uid INTEGER NOT NULL, level INTEGER NOT "
+                 "NULL, score INTEGER NOT NULL, PRIMARY KEY (uid, level));"
+                 "INSERT INTO best_scores SELECT uid, level, max(score) FROM games "
+                 "WHERE flags = 0 GROUP BY uid, level");
+         }});
     if (failing) {
-        steps.push_back({next + 1, "half done", [](SqliteConnection& c) {
+        steps.push_back({NEXT_SQLITE + 1, "half done", [](SqliteConnection& c) {
                              c.exec("CREATE TABLE half_done (x INTEGER)");
                              throw std::runtime_error("disk full");
                          }});
@@ -204,13 +221,12 @@ std::vector<SqliteSchemaStep> stepsWithBackFill(bool failing) {
 
 TEST_F(SqliteFile, LaterStepsRunOnceInOrderWithTheirBackFillAndAFailedStepIsUndone) {
     const std::string before = contents();
-    const std::int64_t later = latestSchemaVersion(sqliteSchemaSteps()) + 1;
     {
         SqliteConnection connection(path, false);
-        EXPECT_EQ(migrateSqliteSchema(connection, path, stepsWithBackFill(false)), later);
+        EXPECT_EQ(migrateSqliteSchema(connection, path, stepsWithBackFill(false)), NEXT_SQLITE);
         EXPECT_EQ(migrateSqliteSchema(connection, path, stepsWithBackFill(false)), 0);
     }
-    EXPECT_EQ(version(), later);
+    EXPECT_EQ(version(), NEXT_SQLITE);
     EXPECT_EQ(contents(), before);
     {
         SqliteConnection connection(path, false);
@@ -228,7 +244,7 @@ TEST_F(SqliteFile, LaterStepsRunOnceInOrderWithTheirBackFillAndAFailedStepIsUndo
         ASSERT_TRUE(check.step());
         EXPECT_EQ(check.integer(0), 0);
     }
-    EXPECT_EQ(version(), later);
+    EXPECT_EQ(version(), NEXT_SQLITE);
     // This server's own list ends below what the file holds now.
     EXPECT_THROW(openStorage(path, smallPool()), StorageError);
 }
@@ -338,21 +354,21 @@ TEST_F(PostgresDatabase, ANewerDatabaseIsRefusedAndLeftAsFound) {
 
 TEST_F(PostgresDatabase, LaterStepsRunOnceWithTheirBackFillAndAFailedStepIsUndone) {
     std::vector<PostgresSchemaStep> steps = postgresSchemaSteps();
-    const std::int64_t later = latestSchemaVersion(steps) + 1;
-    steps.push_back({later, "best unflagged score per player and level", [](pqxx::work& work) {
+    const std::int64_t next = latestSchemaVersion(steps) + 1;
+    steps.push_back({next, "best unflagged score per player and level", [](pqxx::work& work) {
                          work.exec(
                              "CREATE TABLE best_scores AS SELECT uid, level, max(score) AS score "
                              "FROM games WHERE flags = 0 GROUP BY uid, level");
                      }});
-    EXPECT_EQ(migratePostgresSchema(url, steps), later);
+    EXPECT_EQ(migratePostgresSchema(url, steps), next);
     EXPECT_EQ(migratePostgresSchema(url, steps), 0);
-    EXPECT_EQ(version(), later);
-    steps.push_back({later + 1, "half done", [](pqxx::work& work) {
+    EXPECT_EQ(version(), next);
+    steps.push_back({next + 1, "half done", [](pqxx::work& work) {
                          work.exec("CREATE TABLE half_done (x BIGINT)");
                          throw std::runtime_error("disk full");
                      }});
     EXPECT_THROW(migratePostgresSchema(url, steps), StorageError);
-    EXPECT_EQ(version(), later);
+    EXPECT_EQ(version(), next);
     pqxx::connection connection(url);
     pqxx::nontransaction work(connection);
     EXPECT_TRUE(work.exec1("SELECT to_regclass('half_done') IS NULL")[0].as<bool>());
