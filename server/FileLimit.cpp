@@ -1,6 +1,8 @@
 #include "FileLimit.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -8,7 +10,8 @@ namespace quarzo {
 namespace {
 
 // A SQLite connection in WAL mode holds three files (database, log, shared memory), a
-// PostgreSQL connection one socket; the rest covers the listener, stdio and the odd file.
+// PostgreSQL connection one socket; the rest covers the listener, stdio, the transport's
+// FileReserve and the odd file.
 constexpr std::size_t FILES_PER_THREAD = 4;
 constexpr std::size_t FILES_OF_OUR_OWN = 64;
 // However low the limit, a few clients can still be served.
@@ -33,11 +36,49 @@ std::size_t raiseFileLimit() {
     return softLimit();
 }
 
+std::size_t fileLimit() {
+    return softLimit();
+}
+
 std::size_t connectionsTheFileLimitAllows(int threads) {
     const std::size_t reserved =
         FILES_OF_OUR_OWN + FILES_PER_THREAD * static_cast<std::size_t>(std::max(threads, 1));
     const std::size_t limit = softLimit();
     return limit > reserved + AT_LEAST ? limit - reserved : AT_LEAST;
+}
+
+FileReserve::FileReserve(std::size_t count) : _count(count) {
+    take();
+}
+
+FileReserve::~FileReserve() {
+    release();
+}
+
+void FileReserve::release() {
+    for (const int file : _files) {
+        ::close(file);
+    }
+    _files.clear();
+}
+
+bool FileReserve::take(std::size_t spare) {
+    if (held()) {
+        return true;
+    }
+    while (_files.size() < _count + spare) {
+        const int file = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (file < 0) {
+            release();
+            return false;
+        }
+        _files.push_back(file);
+    }
+    while (_files.size() > _count) {
+        ::close(_files.back());
+        _files.pop_back();
+    }
+    return held();
 }
 
 }  // namespace quarzo

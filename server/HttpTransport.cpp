@@ -21,6 +21,7 @@
 
 #include "AccessLog.h"
 #include "ConnectionRegistry.h"
+#include "FileLimit.h"
 #include "HttpConnection.h"
 #include "HttpResponseText.h"
 
@@ -33,11 +34,22 @@ using tcp = asio::ip::tcp;
 // Out of files or memory, accepting again at once would spin: wait this long first.
 constexpr std::chrono::milliseconds ACCEPT_RETRY{100};
 constexpr std::chrono::seconds ACCEPT_WARNING_EVERY{1};
+// Files kept free for the server itself while its clients hold all the others: a temporary
+// file of SQLite's, a reconnecting database socket, the pipe the sanitizers' runtime opens for
+// some of its checks (without it a sanitized server out of files fails a check and exits).
+constexpr std::size_t RESERVED_FILES = 16;
+// Accepting pauses when a new socket leaves fewer files than this above it: room for the
+// loops still answering the clients just taken, before the reserve comes free.
+constexpr std::size_t FILES_LEFT_AT_LEAST = 16;
+
+bool outOfFiles(const boost::system::error_code& error) {
+    return error == asio::error::no_descriptors ||
+           error == boost::system::errc::too_many_files_open_in_system;
+}
 
 bool outOfResources(const boost::system::error_code& error) {
-    return error == asio::error::no_descriptors ||
-           error == boost::system::errc::too_many_files_open_in_system ||
-           error == asio::error::no_buffer_space || error == asio::error::no_memory;
+    return outOfFiles(error) || error == asio::error::no_buffer_space ||
+           error == asio::error::no_memory;
 }
 
 std::string addressText(const tcp::endpoint& endpoint) {
@@ -136,27 +148,71 @@ struct HttpTransport::Impl {
         if (stopping || error == asio::error::operation_aborted || !acceptor.is_open()) {
             return;
         }
-        if (outOfResources(error)) {
-            const auto now = Clock::now();
-            if (now - lastAcceptWarning >= ACCEPT_WARNING_EVERY) {
-                lastAcceptWarning = now;
-                logLine(
-                    fmt::format("quarzo-server: cannot accept a connection ({}) with {} open; "
-                                "retrying",
-                                error.message(), registry.open()));
+        if (!error) {
+            // Files are numbered lowest first: a socket this near the limit leaves fewer than
+            // FILES_LEFT_AT_LEAST above it, and the next ones would take the last of them.
+            const bool lastFiles =
+                static_cast<std::size_t>(socket.native_handle()) + FILES_LEFT_AT_LEAST >=
+                filesAllowed;
+            admit(std::move(socket), loop);
+            if (lastFiles) {
+                pauseOutOfFiles("too few files left");
+            } else {
+                accept();
             }
-            acceptRetry.expires_after(ACCEPT_RETRY);
-            acceptRetry.async_wait([this](const boost::system::error_code& waited) {
-                if (!waited && !stopping) {
-                    accept();
-                }
-            });
             return;
         }
-        if (!error) {
-            admit(std::move(socket), loop);
+        if (outOfFiles(error)) {
+            pauseOutOfFiles(error.message());
+        } else if (outOfResources(error)) {
+            warnCannotAccept(error.message());
+            retryAccept();
+        } else {
+            accept();
         }
-        accept();
+    }
+
+    void warnCannotAccept(const std::string& why) {
+        const auto now = Clock::now();
+        if (now - lastAcceptWarning >= ACCEPT_WARNING_EVERY) {
+            lastAcceptWarning = now;
+            logLine(
+                fmt::format("quarzo-server: cannot accept a connection ({}) with {} open; retrying",
+                            why, registry.open()));
+        }
+    }
+
+    // The clients have every file but the reserve: the rest of the server gets it back, and
+    // accepting waits until some of them leave.
+    void pauseOutOfFiles(const std::string& why) {
+        warnCannotAccept(why);
+        reserve.release();
+        outOfFilesWith = registry.open();
+        retryAccept();
+    }
+
+    void retryAccept() {
+        acceptRetry.expires_after(ACCEPT_RETRY);
+        acceptRetry.async_wait([this](const boost::system::error_code& waited) {
+            if (waited || stopping) {
+                return;
+            }
+            if (!reserve.held()) {
+                // Out of files, only clients leaving free some (or, with none left, whatever
+                // held them): until then trying would fill the reserve's place for nothing.
+                const std::size_t open = registry.open();
+                if (open > 0 && open >= outOfFilesWith) {
+                    retryAccept();
+                    return;
+                }
+                if (!reserve.take(FILES_LEFT_AT_LEAST)) {
+                    outOfFilesWith = open;
+                    retryAccept();
+                    return;
+                }
+            }
+            accept();
+        });
     }
 
     void admit(tcp::socket socket, EventLoop& loop) {
@@ -215,6 +271,10 @@ struct HttpTransport::Impl {
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
     tcp::acceptor acceptor;
     asio::steady_timer acceptRetry;
+    // Used by the accepting loop alone, like the two below.
+    FileReserve reserve{RESERVED_FILES};
+    const std::size_t filesAllowed = fileLimit();
+    std::size_t outOfFilesWith = 0;  // open connections when accepting last ran out of files
     std::unique_ptr<asio::ssl::context> tls;
     ConnectionContext context;
     std::string addressFullReply;

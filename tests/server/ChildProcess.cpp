@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -154,6 +155,17 @@ double ChildProcess::cpuSeconds() const {
         }
     }
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::size_t ChildProcess::openFiles() const {
+    std::error_code error;
+    std::size_t count = 0;
+    for (std::filesystem::directory_iterator it("/proc/" + std::to_string(_pid) + "/fd", error),
+         end;
+         !error && it != end; it.increment(error)) {
+        ++count;
+    }
+    return count;
 }
 
 std::map<std::string, std::string> fieldsOf(const std::string& line) {

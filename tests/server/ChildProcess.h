@@ -39,6 +39,8 @@ class ChildProcess {
     int wait(std::chrono::milliseconds timeout);
     // CPU time the child has used, user and system, from /proc.
     double cpuSeconds() const;
+    // Files the child has open, from /proc.
+    std::size_t openFiles() const;
 
   private:
     pid_t _pid = -1;

@@ -179,7 +179,8 @@ TEST_F(ConnectionCap, UnderALowFileLimitTheServerCapsConnectionsAndSaysSo) {
 
 TEST_F(ConnectionCap, OutOfFilesTheServerWaitsInsteadOfSpinningAndRecovers) {
     // A cap above what the files allow: accepting runs out of files.
-    LimitedServer server(database->location(), 128, {"--max-connections", "1000"});
+    constexpr std::size_t FILE_LIMIT = 128;
+    LimitedServer server(database->location(), FILE_LIMIT, {"--max-connections", "1000"});
     ASSERT_GT(server.port, 0) << server.process.output();
     const double cpuBefore = server.process.cpuSeconds();
     ChildProcess load(QUARZO_CONNECTION_LOAD_BINARY,
@@ -193,10 +194,13 @@ TEST_F(ConnectionCap, OutOfFilesTheServerWaitsInsteadOfSpinningAndRecovers) {
     // Three seconds of clients waiting on a server out of files: a retry loop without a pause
     // would burn a core all that time.
     EXPECT_LT(cpu, 1.0) << "CPU seconds while out of files";
+    // Out of files for its clients, the server still keeps some for itself (its database,
+    // its log, the runtime): the clients leaving must not need one it no longer has.
+    EXPECT_LE(server.process.openFiles(), FILE_LIMIT - 8) << "files open while out of them";
     load.closeInput();
     EXPECT_EQ(load.wait(seconds(10)), 0);
     EXPECT_TRUE(answersAgain(server.port));
-    EXPECT_EQ(server.stop(), 0);
+    EXPECT_EQ(server.stop(), 0) << server.process.output();
     EXPECT_NE(server.process.output().find("cannot accept a connection"), std::string::npos)
         << server.process.output();
 }
