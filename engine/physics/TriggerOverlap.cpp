@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::physics_detail {
@@ -12,18 +13,21 @@ namespace {
 // How far inside the box's inner core (the box less its margin) a sphere's centre must be for
 // the direct contact: clear of the faces, where Bullet's own test decides.
 constexpr btScalar kDeepInside = 0.05f;
+// Beyond the manifold's breaking distance by this much, Bullet's test would add no contact: it
+// is left out, and only the manifold's old points are refreshed.
+constexpr btScalar kClearGap = 0.01f;
 
 bool isTrigger(const btCollisionObject* o) {
     return !o->hasContactResponse();
 }
 
-class TriggerSphereBoxAlgorithm : public btCollisionAlgorithm {
+class SphereBoxAlgorithm : public btCollisionAlgorithm {
   public:
-    TriggerSphereBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
-                              btCollisionAlgorithmCreateFunc* fallback)
+    SphereBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                       btCollisionAlgorithmCreateFunc* fallback)
         : btCollisionAlgorithm(ci), fallback_(fallback) {}
 
-    ~TriggerSphereBoxAlgorithm() override {
+    ~SphereBoxAlgorithm() override {
         if (inner_) {
             inner_->~btCollisionAlgorithm();
             m_dispatcher->freeCollisionAlgorithm(inner_);
@@ -41,7 +45,10 @@ class TriggerSphereBoxAlgorithm : public btCollisionAlgorithm {
             manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(),
                                                      body1->getCollisionObject());
         result->setPersistentManifold(manifold_);
-        if (!addDeepContact(body0, body1, *result)) {
+        const Placement at = place(body0, body1);
+        const bool skip = at.gap > manifold_->getContactBreakingThreshold() + kClearGap ||
+                          (at.trigger && addDeepContact(at, *result));
+        if (!skip) {
             if (!inner_) {
                 btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 1);
                 ci.m_manifold = manifold_;
@@ -63,25 +70,44 @@ class TriggerSphereBoxAlgorithm : public btCollisionAlgorithm {
     }
 
   private:
+    // The sphere's centre in the box's frame, and how far the two are apart.
+    struct Placement {
+        bool trigger = false;
+        bool sphereFirst = false;
+        const btBoxShape* box = nullptr;
+        btTransform boxPose;
+        btVector3 centre, local, half;
+        btScalar radius = 0;
+        btScalar gap = 0;  // between the surfaces; below 0 when they overlap
+    };
+
+    static Placement place(const btCollisionObjectWrapper* body0,
+                           const btCollisionObjectWrapper* body1) {
+        Placement at;
+        at.trigger =
+            isTrigger(body0->getCollisionObject()) || isTrigger(body1->getCollisionObject());
+        at.sphereFirst = body0->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+        const btCollisionObjectWrapper* sphereWrap = at.sphereFirst ? body0 : body1;
+        const btCollisionObjectWrapper* boxWrap = at.sphereFirst ? body1 : body0;
+        at.box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+        at.radius = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape())->getRadius();
+        at.boxPose = boxWrap->getWorldTransform();
+        at.centre = sphereWrap->getWorldTransform().getOrigin();
+        at.local = at.boxPose.invXform(at.centre);
+        at.half = at.box->getHalfExtentsWithoutMargin();
+        btVector3 outside(0, 0, 0);
+        for (int i = 0; i < 3; ++i)
+            outside[i] = std::max(btScalar(0), std::abs(at.local[i]) - at.half[i]);
+        at.gap = outside.length() - at.radius - at.box->getMargin();
+        return at;
+    }
+
     // A sphere centre deep inside the box: the contact of the nearest face, as a penetration.
-    static bool addDeepContact(const btCollisionObjectWrapper* body0,
-                               const btCollisionObjectWrapper* body1, btManifoldResult& result) {
-        if (!isTrigger(body0->getCollisionObject()) && !isTrigger(body1->getCollisionObject()))
-            return false;
-        const bool sphereFirst =
-            body0->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
-        const btCollisionObjectWrapper* sphereWrap = sphereFirst ? body0 : body1;
-        const btCollisionObjectWrapper* boxWrap = sphereFirst ? body1 : body0;
-        const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
-        const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
-        const btTransform& boxPose = boxWrap->getWorldTransform();
-        const btVector3 centre = sphereWrap->getWorldTransform().getOrigin();
-        const btVector3 local = boxPose.invXform(centre);
-        const btVector3 half = box->getHalfExtentsWithoutMargin();
+    static bool addDeepContact(const Placement& at, btManifoldResult& result) {
         int axis = -1;
         btScalar nearest = 0;
         for (int i = 0; i < 3; ++i) {
-            const btScalar inside = half[i] - std::abs(local[i]);
+            const btScalar inside = at.half[i] - std::abs(at.local[i]);
             if (inside < kDeepInside)
                 return false;
             if (axis < 0 || inside < nearest) {
@@ -90,18 +116,18 @@ class TriggerSphereBoxAlgorithm : public btCollisionAlgorithm {
             }
         }
         btVector3 outwardLocal(0, 0, 0);
-        outwardLocal[axis] = local[axis] < 0 ? btScalar(-1) : btScalar(1);
-        const btVector3 outward = boxPose.getBasis() * outwardLocal;
-        const btScalar radius = sphere->getRadius();
-        const btScalar depth = nearest + box->getMargin() + radius;
-        btVector3 faceLocal = local;
-        faceLocal[axis] = outwardLocal[axis] * (half[axis] + box->getMargin());
-        const btVector3 face = boxPose * faceLocal;
+        outwardLocal[axis] = at.local[axis] < 0 ? btScalar(-1) : btScalar(1);
+        const btVector3 outward = at.boxPose.getBasis() * outwardLocal;
+        const btScalar margin = at.box->getMargin();
+        const btScalar depth = nearest + margin + at.radius;
+        btVector3 faceLocal = at.local;
+        faceLocal[axis] = outwardLocal[axis] * (at.half[axis] + margin);
+        const btVector3 face = at.boxPose * faceLocal;
         // Bullet's convention: the normal on body 1, the point on body 1, a negative distance.
-        if (sphereFirst)
+        if (at.sphereFirst)
             result.addContactPoint(outward, face, -depth);
         else
-            result.addContactPoint(-outward, centre - outward * radius, -depth);
+            result.addContactPoint(-outward, at.centre - outward * at.radius, -depth);
         return true;
     }
 
@@ -115,12 +141,11 @@ class TriggerSphereBoxAlgorithm : public btCollisionAlgorithm {
 btCollisionAlgorithm* TriggerSphereBoxCreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
     const btCollisionObjectWrapper* body1) {
-    // Solid pairs, and a manifold shared by a compound, keep Bullet's own algorithm.
-    if (ci.m_manifold ||
-        (!isTrigger(body0->getCollisionObject()) && !isTrigger(body1->getCollisionObject())))
+    // A manifold shared by a compound keeps Bullet's own algorithm.
+    if (ci.m_manifold)
         return fallback_->CreateCollisionAlgorithm(ci, body0, body1);
-    void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerSphereBoxAlgorithm));
-    return new (memory) TriggerSphereBoxAlgorithm(ci, fallback_);
+    void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereBoxAlgorithm));
+    return new (memory) SphereBoxAlgorithm(ci, fallback_);
 }
 
 TriggerOverlapRules::TriggerOverlapRules(btCollisionConfiguration& configuration,
