@@ -138,7 +138,7 @@ class SphereBoxAlgorithm : public btCollisionAlgorithm {
 
 }  // namespace
 
-btCollisionAlgorithm* TriggerSphereBoxCreateFunc::CreateCollisionAlgorithm(
+btCollisionAlgorithm* SphereBoxCreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
     const btCollisionObjectWrapper* body1) {
     // A manifold shared by a compound keeps Bullet's own algorithm.
