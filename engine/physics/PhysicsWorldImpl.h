@@ -17,6 +17,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SurfaceCombineRules.h"
+#include "engine/physics/TriggerOverlap.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ class Rigidbody;
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
+    physics_detail::TriggerOverlapRules triggerOverlap{configuration, dispatcher};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PhysicsFixture.h"
 
 using namespace engine;
@@ -128,6 +130,66 @@ TEST_F(ContactTest, KinematicSwitchEndsContactsWithAnExit) {
     steps(2);
     EXPECT_EQ(log.count("collisionExit floor"), 1);
     (void)floor;
+}
+
+// A ball coasting through a large trigger box, straight or past a turned box, near a face or
+// through the middle: touching from the step its sphere reaches the box to the step it leaves,
+// with a stay on every step between and the ball's speed untouched.
+TEST_F(ContactTest, BallCrossingALargeTriggerTouchesItWithoutAGap) {
+    struct Case {
+        const char* name;
+        float turnDegrees;     // the box turned about the vertical
+        float offsetZ;         // the ball's path beside the box's centre
+        float touchingLength;  // length of the path with the sphere inside the box
+    };
+    constexpr float kHalf = 2.0f, kRadius = 0.25f;
+    const float turned = 35.0f * static_cast<float>(M_PI) / 180.0f;
+    const Case cases[] = {
+        {"through the middle", 0, 0, 2 * (kHalf + kRadius)},
+        {"along a face, inside", 0, kHalf - 0.1f, 2 * (kHalf + kRadius)},
+        {"deep, off the middle", 0, 1.0f, 2 * (kHalf + kRadius)},
+        {"past a turned box", 35, 0, 2 * (kHalf + kRadius) / std::cos(turned)},
+    };
+    constexpr float kSpeed = 2.0f, kStep = 0.02f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& zone = box("zone", {0, 3, 0}, {2 * kHalf, 2 * kHalf, 2 * kHalf}, true);
+        zone.transform().setRotation(quatFromEulerDegrees({0, c.turnDegrees, 0}));
+        GameObject& b = ball("ball", {-6, 3, c.offsetZ}, kRadius);
+        auto* body = b.getComponent<Rigidbody>();
+        body->setUseGravity(false);
+        body->setVelocity({kSpeed, 0, 0});
+        auto& log = b.addComponent<ContactLog>();
+        steps(300);
+        ASSERT_GE(log.lines.size(), 3u);
+        EXPECT_EQ(log.lines.front(), "triggerEnter zone");
+        EXPECT_EQ(log.lines.back(), "triggerExit zone");
+        EXPECT_EQ(log.count("triggerEnter zone"), 1);
+        EXPECT_EQ(log.count("triggerExit zone"), 1);
+        EXPECT_EQ(log.count("triggerStay zone") + 2, static_cast<int>(log.lines.size()));
+        const float touchingSteps = c.touchingLength / (kSpeed * kStep);
+        // Bullet holds a trigger contact a few centimetres past the surface as the ball leaves.
+        const float touching = static_cast<float>(log.count("triggerStay zone") + 1);
+        EXPECT_GE(touching, touchingSteps - 1.0f);
+        EXPECT_LE(touching, touchingSteps + 5.0f);
+        EXPECT_FLOAT_EQ(body->velocity().x, kSpeed);
+        GameObject::destroy(&b);
+        GameObject::destroy(&zone);
+        steps(1);
+    }
+}
+
+// A ball resting on a floor inside a trigger volume touches it on every step until it sleeps.
+TEST_F(ContactTest, BallRestingInsideATriggerStaysInIt) {
+    box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    box("zone", {0, 1.5f, 0}, {6, 3, 6}, true);
+    GameObject& b = ball("ball", {0, 1, 0});
+    auto& log = b.addComponent<ContactLog>();
+    steps(30);
+    EXPECT_EQ(log.count("triggerEnter zone"), 1);
+    EXPECT_EQ(log.count("triggerExit zone"), 0);
+    EXPECT_GE(log.count("triggerStay zone"), 25);
+    EXPECT_NEAR(b.transform().position().y, 0.25f, 0.02f);
 }
 
 }  // namespace
