@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -296,6 +297,7 @@ class Chain {
     std::map<std::int64_t, LedgerRow> ledgerSeen_;
     std::map<std::int64_t, SessionRow> sessionsSeen_;
     std::optional<nlohmann::json> finalResult_;
+    std::time_t lastStartEnded_ = 0;
 };
 
 // The store as the next start finds it, read-only. A kill in the first start can leave the
@@ -336,6 +338,16 @@ KillMoment Chain::drawMoment(bool final) {
 }
 
 int Chain::runStart(int index, const KillMoment& moment) {
+    // A start begins in a later wall-clock second than the previous one ended. A headless game
+    // lasts about three seconds of wall time, so two starts could otherwise play two games in one
+    // second, and the server tells games apart by their start and end times to the second: it
+    // would take the second game for a retry of the first. No player starts two games a second.
+    for (int waited = 0; std::time(nullptr) <= lastStartEnded_ && waited < 120; ++waited)
+        ::usleep(10 * 1000);
+    struct Ended {
+        std::time_t& at;
+        ~Ended() { at = std::time(nullptr); }
+    } ended{lastStartEnded_};
     const fs::path data = dir_ / "data";
     std::vector<std::string> arguments = {
         binaries_.game, "--headless",
