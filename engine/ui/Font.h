@@ -55,8 +55,12 @@ class Font {
     struct Face;
     explicit Font(std::string path);
     static std::map<std::string, std::shared_ptr<Font>>& loadedFonts();
+    // The glyph atlas, the same whichever rasteriser fills it (FontAtlas.cpp): an empty white
+    // atlas, a free place on its shelves, and a glyph's coverage copied in.
+    void startAtlas();
     bool reserve(glm::ivec2 size, glm::ivec2& at);
     void grow();
+    void place(Glyph& g, const unsigned char* coverage, int pitch);
 
     std::string path_;
     std::unique_ptr<Face> face_;
